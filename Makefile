@@ -1,0 +1,49 @@
+# Entry points: `make run` (set up, build, show the demo magazine) and `make test` (set up, build, run the
+# whole suite headless). `make build` only builds; `make bench` builds and runs the benchmarks.
+BUILD ?= build
+ASAN_BUILD ?= build-asan
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# Headless drivers for the suite: SDL otherwise probes x11, wayland and ALSA and prints errors.
+TEST_ENV = SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+
+.PHONY: all setup configure build run test test-asan bench lint clean
+
+all: build
+
+setup:
+	@tools/setup-deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+configure: $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: setup build
+	$(BUILD)/quintora
+
+test: setup build
+	@cfg=$$(mktemp -d) && trap 'rm -rf "$$cfg"' EXIT && \
+	  cd $(BUILD) && env $(TEST_ENV) XDG_CONFIG_HOME="$$cfg" ctest --output-on-failure -j $(JOBS)
+
+test-asan: setup
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUINTORA_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cfg=$$(mktemp -d) && trap 'rm -rf "$$cfg"' EXIT && \
+	  cd $(ASAN_BUILD) && env $(TEST_ENV) XDG_CONFIG_HOME="$$cfg" \
+	  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: setup build
+	@cfg=$$(mktemp -d) && trap 'rm -rf "$$cfg"' EXIT && \
+	  for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && env $(TEST_ENV) XDG_CONFIG_HOME="$$cfg" "$$b" || exit 1; done
+
+lint:
+	@tools/lint
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,139 @@
+// The graphics device: one renderer drawing the 1024 x 768 document space into the main window, with the
+// sprite batch, the two fonts and the dashed line that every picture and text of the scene goes through.
+//
+// Contract for callers (scene, app): all coordinates are document units (back-buffer pixels, x right,
+// y down); colours are 32-bit ARGB with alpha in the top byte; everything runs on the main thread only.
+// The device exists from createDevice() until releaseDevice(); the batch, fonts and line are created after
+// it (createObjects()) and live until the process ends. No SDL type leaks through this header.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct SDL_Window;
+
+namespace quintora {
+
+struct TextureEntry;
+
+// An integer rectangle in back-buffer pixels; right and bottom are exclusive.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+struct LinePoint {
+    float x = 0;
+    float y = 0;
+};
+
+// A scale-and-translate transform: document = local * scale + translate, per axis.
+struct SpriteTransform {
+    float scaleX = 1;
+    float scaleY = 1;
+    float translateX = 0;
+    float translateY = 0;
+};
+
+// Draws textured quads and text with alpha blending. Every visual is drawn in a batch of its own
+// (begin, setTransform, draw, end), so the scissor rectangle in force applies to it.
+class SpriteBatch {
+public:
+    virtual ~SpriteBatch() = default;
+    // Starts a batch with alpha blending; false when the device cannot draw now (nothing is drawn then).
+    virtual bool begin() = 0;
+    virtual void setTransform(const SpriteTransform& transform) = 0;
+    // Draws the source rectangle `source` (image pixels) of the texture. The texel (u, v) of the source
+    // rectangle lands at local point (u - source.left - centerX + positionX, v - source.top - centerY +
+    // positionY), which the transform then maps to the document. `color` modulates the texels.
+    virtual void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY, float positionX,
+                      float positionY, std::uint32_t color) = 0;
+    virtual void end() = 0;
+};
+
+// Text in a layout rectangle of local units, broken at word boundaries, clipped to the rectangle, drawn
+// under the batch's current transform (inside a begun batch). Bytes are shown as UTF-8 when they are valid
+// UTF-8, otherwise as Windows-1252.
+class Font {
+public:
+    virtual ~Font() = default;
+    virtual void drawText(std::string_view text, PixelRect layout, std::uint32_t color) = 0;
+    // Prepares the glyphs of `text` so that its first draw costs no more than later ones.
+    virtual void preloadText(std::string_view text) = 0;
+    // Pixel height of a line of this font.
+    virtual int lineHeight() const = 0;
+};
+
+// A polyline of width 1.5 px with a 32-bit repeating on/off pattern; each pattern bit spans
+// 1 / patternScale px along the line, bit 0 first.
+class DashLine {
+public:
+    virtual ~DashLine() = default;
+    virtual void setWidth(float width) = 0;
+    virtual void setPatternScale(float scale) = 0;
+    virtual void setPattern(std::uint32_t pattern) = 0;
+    virtual void draw(const LinePoint* points, int count, std::uint32_t color) = 0;
+};
+
+// What a drawn frame's device checks see (Part of the frame loop's recovery).
+enum class DeviceState { Ready, Lost, NotReset };
+
+class GraphicsDevice {
+public:
+    GraphicsDevice();
+    ~GraphicsDevice();
+    GraphicsDevice(const GraphicsDevice&) = delete;
+    GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+    // Prints "Initializing D3D device\n" and creates the renderer on `window`: accelerated with vsync,
+    // else accelerated, else software. True when a device exists afterwards. The back buffer is always
+    // width x height document units; in full screen it is scaled to fit the display, aspect kept, bars black.
+    bool createDevice(SDL_Window* window, int width, int height, bool stencil, int depthBits, int colourBits,
+                      bool windowed, int adapter, int multisample);
+    // Creates spriteBatch, textFont (12 px), labelFont (8 px) and dashLine (width 1.5, pattern scale 0.1525,
+    // pattern 0x0FFF0FFF). Failures leave the member null; callers check before use.
+    void createObjects();
+    bool clearFrame(std::uint32_t colour);
+    bool beginScene();
+    void endScene();
+    // Shows the frame; false when there is no device. Never ends the process on this platform.
+    bool presentFrame();
+    DeviceState testCooperativeLevel();
+    bool reset(bool windowed);
+    void onDeviceLost();
+    void onDeviceReset();
+    void releaseDevice();
+    bool hasDevice() const;
+
+    void setAlphaBlend(bool on);
+    void setScissorTest(bool on);
+    void setScissorRect(PixelRect rect);
+
+    // Maps a point of the window's drawable area (pixels) into document units through the same scaling as
+    // the picture. False, leaving x and y unchanged, when the drawable area is zero-sized.
+    bool windowToDocument(float windowX, float windowY, float& x, float& y) const;
+
+    // Reads the back buffer as ARGB rows of width pixels (tests and golden images).
+    bool readPixels(std::vector<std::uint32_t>& argb, int& width, int& height);
+
+    std::unique_ptr<SpriteBatch> spriteBatch;
+    std::unique_ptr<DashLine> dashLine;
+    std::unique_ptr<Font> textFont;
+    std::unique_ptr<Font> labelFont;
+
+    struct Impl;
+    Impl* impl() const { return impl_.get(); }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The process's one device. Exists (without a renderer) from the start of the process.
+GraphicsDevice& graphics();
+
+}  // namespace quintora

@@ -1,0 +1,55 @@
+// Images shared by file name with reference counts: every Sprite's picture and every bitmap font comes
+// from here, loaded once per distinct name for the life of the process.
+//
+// Names compare as plain byte strings (two spellings of one file are two entries); the file itself is
+// opened through the content path rules (backslashes, letter case). Entries never move while they exist.
+// Main thread only. The device must exist before the first acquire.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quintora {
+
+struct TextureEntry {
+    struct Texture;                    // the renderer's texture; opaque outside gfx
+    Texture* texture = nullptr;
+    int width = 0;                     // the image file's own pixel size
+    int height = 0;
+    std::string fileName;              // the key under which the entry is stored
+    std::array<std::int32_t, 256> glyphWidths{};  // element 0 is -1 until measured
+    int refCount = 0;                  // the cache's own reference plus one per acquire
+    // Level-0 pixels as 32-bit ARGB, row after row (pitch = width), kept readable for glyph measuring.
+    std::vector<std::uint32_t> pixels;
+};
+
+class TextureCache {
+public:
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    // The cached entry with one more reference, or a freshly loaded one holding two (the cache's and the
+    // caller's); null when the file cannot be loaded, leaving no entry, so a later acquire tries again.
+    TextureEntry* acquire(const std::string& fileName);
+    // Drops one reference; returns the references left, removing the entry at zero or less; -1 when the
+    // name is not cached.
+    int release(const std::string& fileName);
+    // Frees every texture and empties the cache (shutdown).
+    void clearAll();
+
+    std::size_t size() const { return entries_.size(); }
+    const TextureEntry* find(const std::string& fileName) const;
+
+private:
+    std::map<std::string, std::unique_ptr<TextureEntry>> entries_;
+};
+
+TextureCache& textureCache();
+
+}  // namespace quintora

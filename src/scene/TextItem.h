@@ -1,0 +1,23 @@
+// A TextItem shows the contents of a text file in its box with a bitmap font of 16 x 16 character cells,
+// broken into lines at its first draw and scrolled by srcOffset. imageName and image are the font image.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scene/Item.h"
+
+namespace quintora {
+
+class TextItem : public Item {
+public:
+    TextItem(const std::string& fontImageName, const std::string& textFileName);
+    ~TextItem() override;
+
+    bool draw(bool render, const Sprite* highlight) override;
+
+    std::vector<std::string> lines;
+    bool linesReady = false;
+};
+
+}  // namespace quintora
