@@ -43,7 +43,7 @@ struct SpriteTransform {
 // Draws textured quads and text with alpha blending. Every visual is drawn in a batch of its own
 // (begin, setTransform, draw, end), so the scissor rectangle in force applies to it.
 class SpriteBatch {
-public:
+  public:
     virtual ~SpriteBatch() = default;
     // Starts a batch with alpha blending; false when the device cannot draw now (nothing is drawn then).
     virtual bool begin() = 0;
@@ -51,8 +51,8 @@ public:
     // Draws the source rectangle `source` (image pixels) of the texture. The texel (u, v) of the source
     // rectangle lands at local point (u - source.left - centerX + positionX, v - source.top - centerY +
     // positionY), which the transform then maps to the document. `color` modulates the texels.
-    virtual void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY, float positionX,
-                      float positionY, std::uint32_t color) = 0;
+    virtual void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
+                      float positionX, float positionY, std::uint32_t color) = 0;
     virtual void end() = 0;
 };
 
@@ -60,7 +60,7 @@ public:
 // under the batch's current transform (inside a begun batch). Bytes are shown as UTF-8 when they are valid
 // UTF-8, otherwise as Windows-1252.
 class Font {
-public:
+  public:
     virtual ~Font() = default;
     virtual void drawText(std::string_view text, PixelRect layout, std::uint32_t color) = 0;
     // Prepares the glyphs of `text` so that its first draw costs no more than later ones.
@@ -72,7 +72,7 @@ public:
 // A polyline of width 1.5 px with a 32-bit repeating on/off pattern; each pattern bit spans
 // 1 / patternScale px along the line, bit 0 first.
 class DashLine {
-public:
+  public:
     virtual ~DashLine() = default;
     virtual void setWidth(float width) = 0;
     virtual void setPatternScale(float scale) = 0;
@@ -84,7 +84,7 @@ public:
 enum class DeviceState { Ready, Lost, NotReset };
 
 class GraphicsDevice {
-public:
+  public:
     GraphicsDevice();
     ~GraphicsDevice();
     GraphicsDevice(const GraphicsDevice&) = delete;
@@ -129,7 +129,7 @@ public:
     struct Impl;
     Impl* impl() const { return impl_.get(); }
 
-private:
+  private:
     std::unique_ptr<Impl> impl_;
 };
 

@@ -16,19 +16,19 @@
 namespace quintora {
 
 struct TextureEntry {
-    struct Texture;                    // the renderer's texture; opaque outside gfx
+    struct Texture;  // the renderer's texture; opaque outside gfx
     Texture* texture = nullptr;
-    int width = 0;                     // the image file's own pixel size
+    int width = 0;  // the image file's own pixel size
     int height = 0;
-    std::string fileName;              // the key under which the entry is stored
+    std::string fileName;                         // the key under which the entry is stored
     std::array<std::int32_t, 256> glyphWidths{};  // element 0 is -1 until measured
-    int refCount = 0;                  // the cache's own reference plus one per acquire
+    int refCount = 0;                             // the cache's own reference plus one per acquire
     // Level-0 pixels as 32-bit ARGB, row after row (pitch = width), kept readable for glyph measuring.
     std::vector<std::uint32_t> pixels;
 };
 
 class TextureCache {
-public:
+  public:
     TextureCache() = default;
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
@@ -46,7 +46,7 @@ public:
     std::size_t size() const { return entries_.size(); }
     const TextureEntry* find(const std::string& fileName) const;
 
-private:
+  private:
     std::map<std::string, std::unique_ptr<TextureEntry>> entries_;
 };
 

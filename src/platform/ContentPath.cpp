@@ -46,7 +46,8 @@ std::string resolveContentPath(const std::string& path) {
     std::size_t start = absolute ? 1 : 0;
     while (start <= converted.size()) {
         std::size_t slash = converted.find('/', start);
-        std::string part = converted.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        std::string part =
+            converted.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         start = slash == std::string::npos ? converted.size() + 1 : slash + 1;
         if (part.empty() || part == ".") continue;
         if (part == "..") {

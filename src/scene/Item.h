@@ -32,7 +32,7 @@ enum : EventCode {
 };
 
 class Item : public Sprite {
-public:
+  public:
     explicit Item(const std::string& imageName);
     ~Item() override;
 

@@ -13,7 +13,7 @@ namespace quintora {
 struct TextureEntry;
 
 class Sprite {
-public:
+  public:
     explicit Sprite(const std::string& imageName);
     virtual ~Sprite();
     Sprite(const Sprite&) = delete;

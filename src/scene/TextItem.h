@@ -10,7 +10,7 @@
 namespace quintora {
 
 class TextItem : public Item {
-public:
+  public:
     TextItem(const std::string& fontImageName, const std::string& textFileName);
     ~TextItem() override;
 
