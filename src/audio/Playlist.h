@@ -1,0 +1,69 @@
+// The background music: a rotating list of tracks whose front is the current track, the music-folder
+// scan that fills it, the music start and the per-frame advance.
+#pragma once
+
+#include <functional>
+#include <list>
+#include <memory>
+#include <string>
+
+#include "audio/SoundChannel.h"
+
+namespace quintora {
+
+// Owns its tracks (MusicModule or MusicStream). After the scan it never gains or loses one; the
+// commands only reorder it. Main thread only.
+class Playlist {
+  public:
+    using Tracks = std::list<std::unique_ptr<SoundChannel>>;
+
+    bool empty() const { return tracks_.empty(); }
+    std::size_t size() const { return tracks_.size(); }
+    // The current track; null when the list is empty.
+    SoundChannel* current() const { return tracks_.empty() ? nullptr : tracks_.front().get(); }
+    const Tracks& tracks() const { return tracks_; }
+
+    void append(std::unique_ptr<SoundChannel> track);
+    // The first track whose name equals `name` exactly (case-sensitive), or null.
+    SoundChannel* find(const std::string& name) const;
+    // Moves `track` (one of ours) to the front, keeping the order of the others.
+    void moveToFront(SoundChannel* track);
+    // The current track goes to the back.
+    void rotateForward();
+    // The last track comes to the front.
+    void rotateBackward();
+    // Destroys every track, front to back.
+    void clear();
+
+    // Set by PauseTrack when the user paused the music: stops the advance and keeps NextTrack and
+    // PrevTrack from starting the track they bring to the front.
+    bool musicPaused = false;
+
+  private:
+    Tracks tracks_;
+};
+
+// The process-wide Playlist.
+Playlist& playlist();
+
+// Called after each regular file of the music folder, with 511 when it loaded (the progress to add) and
+// 0 when it was skipped; the app advances its progress bar and pumps its messages here.
+using ScanProgress = std::function<void(int progressDelta)>;
+
+// The music folder as the content names it.
+inline constexpr const char* kMusicFolder = ".\\data\\Zelph Part\\";
+
+// Fills `list` from every regular file of `folder` (resolved through resolveContentPath), in name order
+// without regard to letter case so that every machine plays the same order. A name ending in exactly
+// ".mp3" or ".ogg" becomes a MusicStream, any other a MusicModule; each gets SetLoop(false) and joins the
+// list when it loaded. A missing or empty folder leaves the list as it was. Prints the loading lines.
+void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder = kMusicFolder);
+
+// Start-up, after the scan: plays the front track of the process-wide Playlist, if any.
+void startMusic();
+
+// Once per frame: when the music is not paused by the user and the current track has stopped, the next
+// track becomes current and plays. At most one rotation per call.
+void advanceMusic();
+
+}  // namespace quintora

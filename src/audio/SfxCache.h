@@ -1,0 +1,38 @@
+// Sound effects by file name: each PlaySfx text is loaded once into the cache and played from there.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <string>
+
+#include "audio/SoundSample.h"
+#include "scene/Vec3.h"
+
+namespace quintora {
+
+class Item;
+
+// Owns its samples, keyed by the PlaySfx text exactly as written (two spellings of one file are two
+// entries). It only grows; a sample that failed to load stays, so its file is tried once. Main thread.
+class SfxCache {
+  public:
+    // The sample cached under `name`, or null.
+    SoundSample* find(const std::string& name) const;
+    // Loads `name` (SetLoop(false)) and appends it; returns it whether or not it loaded.
+    SoundSample* add(const std::string& name);
+    std::size_t size() const { return samples_.size(); }
+    // Destroys every sample, front to back.
+    void clear();
+
+  private:
+    std::list<std::unique_ptr<SoundSample>> samples_;
+};
+
+// The process-wide SfxCache.
+SfxCache& sfxCache();
+
+// Plays the effect file `args` from its start, loading it on first use; the first request is heard too.
+// Always true: with sound off nothing is created, and a file that does not load stays silent.
+bool PlaySfx(std::string args, Vec3 position, Item* sender);
+
+}  // namespace quintora
