@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 
+#include "gfx/GraphicsDevice.h"
 #include "scene/Command.h"
 #include "scene/Sprite.h"
 
@@ -46,6 +47,9 @@ class Item : public Sprite {
 
     // The handler line for `code`, or null outside 1-15.
     const std::string* handlerFor(EventCode code) const;
+
+    // The clip rectangle: the box at pos - center * scale with extent size * scale, truncated toward zero.
+    PixelRect clipRect() const;
 
     Item* parent = nullptr;
     std::list<Item*> children;

@@ -14,10 +14,18 @@ class TextItem : public Item {
     TextItem(const std::string& fontImageName, const std::string& textFileName);
     ~TextItem() override;
 
+    // Draws the visible lines (breaking them at the first draw), then the children. False without a
+    // device or without a font image; then nothing is drawn or recorded in drawnItems.
     bool draw(bool render, const Sprite* highlight) override;
+
+    // Breaks `text` into `lines` for the current box width and font cell size.
+    void breakLines();
 
     std::vector<std::string> lines;
     bool linesReady = false;
+
+  private:
+    void drawText();
 };
 
 }  // namespace quintora
