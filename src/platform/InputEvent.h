@@ -1,0 +1,59 @@
+// The player's own input records: what the window and the input devices report, translated from SDL so
+// that the shell above never sees an SDL type. Key codes are the virtual-key numbers the content and the
+// key tables were written for.
+#pragma once
+
+#include <cstdint>
+
+namespace quintora {
+
+// Virtual-key codes. Keys without a code here arrive as kKeyOther.
+enum : int {
+    kKeyOther = 0,
+    kKeyBackspace = 8,
+    kKeyTab = 9,
+    kKeyEnter = 13,  // also keypad Enter
+    kKeyShift = 16,  // either Shift
+    kKeyEscape = 27,
+    kKeySpace = 32,
+    kKeyPageUp = 33,
+    kKeyPageDown = 34,
+    kKeyLeft = 37,
+    kKeyUp = 38,
+    kKeyRight = 39,
+    kKeyDown = 40,
+    kKeyF11 = 122,
+    kKeyF12 = 123,
+};
+
+enum class MouseButton { Left, Right, Middle, Other };
+
+struct InputEvent {
+    enum class Type {
+        None,
+        KeyDown,          // key: a held key repeats as further KeyDown records
+        KeyUp,            // key
+        MouseMove,        // x, y
+        MouseDown,        // button, x, y; every press, double clicks included
+        MouseUp,          // button, x, y
+        Wheel,            // wheelDelta: 120 per notch, positive away from the user
+        Quit,             // the session asks the program to end (also SIGINT and SIGTERM)
+        CloseRequest,     // the window's close box
+        Exposed,          // the window needs repainting
+        Moved,            // the window moved
+        Resized,          // the window's size changed
+        Activated,        // the window gained the keyboard focus
+        Shown,            // the window became visible
+        MaximiseRequest,  // the user asked to maximise the window
+        DeviceReset,      // the renderer lost its targets or its device and must restore them
+    };
+    Type type = Type::None;
+    int key = kKeyOther;
+    MouseButton button = MouseButton::Other;
+    int wheelDelta = 0;
+    // Pointer position in pixels of the window's drawable area.
+    float x = 0;
+    float y = 0;
+};
+
+}  // namespace quintora
