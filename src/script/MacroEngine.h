@@ -1,0 +1,32 @@
+// The macro engine: runs command text (commands separated by ";") through the command registry and the
+// macro table, expanding macro placeholders. Every handler line and timer command ends up here.
+// Main thread only; re-entrant (a command may run further lines before it returns).
+#pragma once
+
+#include <string>
+
+#include "scene/Command.h"
+#include "scene/Vec3.h"
+
+namespace quintora {
+
+class Item;
+
+// How deep lines may nest (a macro running a macro, an event handler sending an event ...). A line that
+// would run deeper runs nothing and gives false, and the outermost line that led to it is abandoned: a
+// macro or handler that calls itself would otherwise recurse, or fan out, without end.
+inline constexpr int kMaxCommandNesting = 64;
+
+// Runs every command of `line` left to right: the registered handler of its name, then the macro of its
+// name. Returns the OR of their results; false for a line that runs nothing.
+bool runCommandLine(CommandLine line, Vec3 position, Item* sender);
+
+// `text` with "{0}" replaced by the first word of `args`, "{1}" by the second and so on (the eleventh
+// word's placeholder is "{:}", the character after "9"). Runs of spaces separate words; each space at
+// the very start of `args` gives an empty word. Placeholders without a word stay as they are.
+std::string expandMacro(std::string text, std::string args);
+
+// Makes runCommandLine the runner behind runCommands and runUnattached (scene/Command.h).
+void installCommandEngine();
+
+}  // namespace quintora
