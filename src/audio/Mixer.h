@@ -109,14 +109,16 @@ class Mixer {
     Handle addVoice(std::unique_ptr<Voice> voice);
     Voice* findVoice(Handle h) const;
     void stopSamplePlaybacks(const SampleEntry& entry);
-    std::vector<std::shared_ptr<StreamFeed>> feedsLocked() const;
+    // Tops up every stream's ring: the worker's pass, and the first step of an offline render.
+    void decodeAll();
+    void wakeWorker();
     friend class AudioDevice;
 
     mutable std::mutex mutex_;
     Handle nextHandle_ = 1;
     std::map<Handle, std::unique_ptr<Voice>> voices_;
     std::map<Handle, SampleEntry> samples_;
-    std::vector<float> scratch_;
+    std::vector<std::shared_ptr<StreamFeed>> feeds_;
     std::unique_ptr<DecodeWorker> worker_;
     std::unique_ptr<AudioDevice> device_;
 };

@@ -1,0 +1,43 @@
+// SDL converts the float mix to whatever the device takes; the callback only locks and mixes.
+#include "audio/AudioDevice.h"
+
+#include <SDL.h>
+
+#include "audio/Mixer.h"
+
+namespace quintora {
+
+std::unique_ptr<AudioDevice> AudioDevice::open(Mixer& mixer) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    auto device = std::unique_ptr<AudioDevice>(new AudioDevice(mixer, 0));
+    SDL_AudioSpec want{};
+    want.freq = Mixer::kRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = Mixer::kBufferFrames;
+    want.callback = &AudioDevice::fill;
+    want.userdata = device.get();
+    SDL_AudioSpec have{};
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (id == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    device->id_ = id;
+    SDL_PauseAudioDevice(id, 0);
+    return device;
+}
+
+AudioDevice::~AudioDevice() {
+    SDL_CloseAudioDevice(id_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::fill(void* user, unsigned char* stream, int bytes) {
+    auto* self = static_cast<AudioDevice*>(user);
+    const auto frames = static_cast<std::size_t>(bytes) / (2 * sizeof(float));
+    std::lock_guard lock(self->mixer_.mutex_);
+    self->mixer_.mixLocked(reinterpret_cast<float*>(stream), frames);
+}
+
+}  // namespace quintora

@@ -1,0 +1,306 @@
+// The mixer's channel table and its operations; the mix itself sums the playing voices and clips.
+#include "audio/Mixer.h"
+
+#include <algorithm>
+
+#include "audio/AudioDevice.h"
+#include "audio/DecodeWorker.h"
+#include "audio/ModuleSource.h"
+#include "audio/SampleData.h"
+#include "audio/StreamFeed.h"
+#include "audio/Voice.h"
+
+namespace quintora {
+namespace {
+
+std::uint64_t frameBytes(const Voice& voice) {
+    return static_cast<std::uint64_t>(voice.source().channels()) * 2;
+}
+
+}  // namespace
+
+Mixer::Mixer() = default;
+
+Mixer::~Mixer() {
+    // The callback and the worker go first: both reach into the channel table.
+    device_.reset();
+    worker_.reset();
+}
+
+std::unique_ptr<Mixer> Mixer::createOffline() {
+    return std::unique_ptr<Mixer>(new Mixer);
+}
+
+std::unique_ptr<Mixer> Mixer::openDevice() {
+    auto mixer = std::unique_ptr<Mixer>(new Mixer);
+    Mixer* self = mixer.get();
+    mixer->worker_ = std::make_unique<DecodeWorker>([self] { self->decodeAll(); });
+    mixer->device_ = AudioDevice::open(*mixer);
+    if (!mixer->device_) return nullptr;
+    return mixer;
+}
+
+void Mixer::render(float* out, std::size_t frames) {
+    decodeAll();
+    std::lock_guard lock(mutex_);
+    mixLocked(out, frames);
+}
+
+void Mixer::mixLocked(float* out, std::size_t frames) {
+    std::fill_n(out, frames * 2, 0.0f);
+    for (auto& [handle, voice] : voices_) voice->mixInto(out, frames);
+    for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void Mixer::decodeAll() {
+    std::vector<std::shared_ptr<StreamFeed>> feeds;
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(feeds_, [](const std::shared_ptr<StreamFeed>& feed) { return feed->closed(); });
+        feeds = feeds_;
+    }
+    for (auto& feed : feeds) {
+        while (feed->decodeAhead(mutex_)) {
+        }
+    }
+}
+
+void Mixer::wakeWorker() {
+    if (worker_) worker_->wake();
+}
+
+Mixer::Handle Mixer::addVoice(std::unique_ptr<Voice> voice) {
+    const Handle handle = nextHandle_++;
+    voices_.emplace(handle, std::move(voice));
+    return handle;
+}
+
+Voice* Mixer::findVoice(Handle h) const {
+    const auto it = voices_.find(h);
+    return it == voices_.end() ? nullptr : it->second.get();
+}
+
+Mixer::Handle Mixer::loadModule(const std::string& path) {
+    auto source = ModuleSource::load(path);
+    if (!source) return 0;
+    auto voice = std::make_unique<Voice>(std::move(source), 0);
+    voice->loop = true;
+    std::lock_guard lock(mutex_);
+    return addVoice(std::move(voice));
+}
+
+Mixer::Handle Mixer::createStream(const std::string& path) {
+    auto decoder = StreamDecoder::open(path);
+    if (!decoder) return 0;
+    auto feed = std::make_shared<StreamFeed>(std::move(decoder));
+    auto voice = std::make_unique<Voice>(std::make_unique<StreamSource>(feed), 0);
+    voice->loop = true;
+    Handle handle = 0;
+    {
+        std::lock_guard lock(mutex_);
+        feeds_.push_back(std::move(feed));
+        handle = addVoice(std::move(voice));
+    }
+    wakeWorker();
+    return handle;
+}
+
+Mixer::Handle Mixer::loadSample(const std::string& path, int maxPlaybacks) {
+    auto data = SampleData::load(path);
+    if (!data || maxPlaybacks < 1) return 0;
+    std::lock_guard lock(mutex_);
+    const Handle handle = nextHandle_++;
+    samples_.emplace(handle, SampleEntry{std::move(data), maxPlaybacks, {}});
+    return handle;
+}
+
+bool Mixer::free(Handle h) {
+    std::lock_guard lock(mutex_);
+    if (const auto sample = samples_.find(h); sample != samples_.end()) {
+        for (Handle playback : sample->second.playbacks) voices_.erase(playback);
+        samples_.erase(sample);
+        return true;
+    }
+    const Voice* voice = findVoice(h);
+    // A playback belongs to its sample and goes with it.
+    if (voice == nullptr || voice->sample() != 0) return false;
+    voices_.erase(h);
+    return true;
+}
+
+Mixer::Handle Mixer::sampleChannel(Handle sample) {
+    std::lock_guard lock(mutex_);
+    const auto it = samples_.find(sample);
+    if (it == samples_.end()) return 0;
+    SampleEntry& entry = it->second;
+    const auto busy = std::count_if(entry.playbacks.begin(), entry.playbacks.end(),
+                                    [this](Handle h) { return findVoice(h)->state != State::Stopped; });
+    if (busy >= entry.maxPlaybacks) return 0;
+    if (static_cast<int>(entry.playbacks.size()) >= entry.maxPlaybacks) {
+        const auto idle = std::find_if(entry.playbacks.begin(), entry.playbacks.end(),
+                                       [this](Handle h) { return findVoice(h)->state == State::Stopped; });
+        voices_.erase(*idle);
+        entry.playbacks.erase(idle);
+    }
+    const Handle handle =
+        addVoice(std::make_unique<Voice>(std::make_unique<SampleSource>(entry.data), sample));
+    entry.playbacks.push_back(handle);
+    return handle;
+}
+
+bool Mixer::sampleStop(Handle sample) {
+    std::lock_guard lock(mutex_);
+    const auto it = samples_.find(sample);
+    if (it == samples_.end()) return false;
+    for (Handle h : it->second.playbacks) findVoice(h)->state = State::Stopped;
+    return true;
+}
+
+std::optional<Mixer::SampleInfo> Mixer::sampleInfo(Handle sample) const {
+    std::lock_guard lock(mutex_);
+    const auto it = samples_.find(sample);
+    if (it == samples_.end()) return std::nullopt;
+    return SampleInfo{it->second.data->rate, kMaxVolume, 0};
+}
+
+bool Mixer::play(Handle h, bool restart) {
+    {
+        std::lock_guard lock(mutex_);
+        Voice* voice = findVoice(h);
+        if (voice == nullptr) return false;
+        if (restart && !voice->seekFrame(0)) return false;
+        voice->state = State::Playing;
+    }
+    if (restart) wakeWorker();
+    return true;
+}
+
+bool Mixer::pause(Handle h) {
+    std::lock_guard lock(mutex_);
+    Voice* voice = findVoice(h);
+    if (voice == nullptr || voice->state == State::Stopped) return false;
+    voice->state = State::Paused;
+    return true;
+}
+
+bool Mixer::stop(Handle h) {
+    std::lock_guard lock(mutex_);
+    Voice* voice = findVoice(h);
+    if (voice == nullptr) return false;
+    voice->state = State::Stopped;
+    return true;
+}
+
+Mixer::State Mixer::state(Handle h) const {
+    std::lock_guard lock(mutex_);
+    const Voice* voice = findVoice(h);
+    return voice == nullptr ? State::Stopped : voice->state;
+}
+
+bool Mixer::setVolume(Handle h, int volume) {
+    std::lock_guard lock(mutex_);
+    Voice* voice = findVoice(h);
+    if (voice == nullptr) return false;
+    voice->volume = std::clamp(volume, 0, kMaxVolume);
+    return true;
+}
+
+std::optional<int> Mixer::volume(Handle h) const {
+    std::lock_guard lock(mutex_);
+    const Voice* voice = findVoice(h);
+    if (voice == nullptr) return std::nullopt;
+    return voice->volume;
+}
+
+bool Mixer::setPan(Handle h, int pan) {
+    std::lock_guard lock(mutex_);
+    Voice* voice = findVoice(h);
+    if (voice == nullptr) return false;
+    voice->pan = std::clamp(pan, -100, 100);
+    return true;
+}
+
+bool Mixer::setFrequency(Handle h, int hertz) {
+    std::lock_guard lock(mutex_);
+    Voice* voice = findVoice(h);
+    if (voice == nullptr || hertz < 1) return false;
+    voice->frequency = std::min(hertz, kRate * 16);
+    return true;
+}
+
+std::optional<Mixer::ChannelInfo> Mixer::channelInfo(Handle h) const {
+    std::lock_guard lock(mutex_);
+    const Voice* voice = findVoice(h);
+    if (voice == nullptr) return std::nullopt;
+    return ChannelInfo{voice->source().rate(), voice->source().channels()};
+}
+
+bool Mixer::setLoop(Handle h, bool loop) {
+    std::lock_guard lock(mutex_);
+    Voice* voice = findVoice(h);
+    if (voice == nullptr) return false;
+    voice->loop = loop;
+    return true;
+}
+
+std::optional<std::uint64_t> Mixer::position(Handle h) const {
+    std::lock_guard lock(mutex_);
+    const Voice* voice = findVoice(h);
+    if (voice == nullptr) return std::nullopt;
+    return voice->framePosition() * frameBytes(*voice);
+}
+
+std::optional<std::uint64_t> Mixer::length(Handle h) const {
+    std::lock_guard lock(mutex_);
+    const Voice* voice = findVoice(h);
+    if (voice == nullptr) return std::nullopt;
+    return voice->source().lengthFrames() * frameBytes(*voice);
+}
+
+bool Mixer::setPosition(Handle h, std::uint64_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        Voice* voice = findVoice(h);
+        if (voice == nullptr) return false;
+        const std::uint64_t frame = bytes / frameBytes(*voice);
+        if (frame > voice->source().lengthFrames() || !voice->seekFrame(frame)) return false;
+    }
+    wakeWorker();
+    return true;
+}
+
+std::optional<double> Mixer::bytesToSeconds(Handle h, std::uint64_t bytes) const {
+    std::lock_guard lock(mutex_);
+    const Voice* voice = findVoice(h);
+    if (voice == nullptr) return std::nullopt;
+    return static_cast<double>(bytes) / static_cast<double>(frameBytes(*voice) * voice->source().rate());
+}
+
+std::optional<int> Mixer::moduleOrders(Handle h) const {
+    std::lock_guard lock(mutex_);
+    const Voice* voice = findVoice(h);
+    const auto* module = voice == nullptr ? nullptr : dynamic_cast<const ModuleSource*>(&voice->source());
+    if (module == nullptr) return std::nullopt;
+    return module->orders();
+}
+
+std::optional<int> Mixer::moduleOrderPosition(Handle h) const {
+    std::lock_guard lock(mutex_);
+    const Voice* voice = findVoice(h);
+    const auto* module = voice == nullptr ? nullptr : dynamic_cast<const ModuleSource*>(&voice->source());
+    if (module == nullptr) return std::nullopt;
+    return module->currentOrder();
+}
+
+bool Mixer::seekOrder(Handle h, int order) {
+    std::lock_guard lock(mutex_);
+    Voice* voice = findVoice(h);
+    auto* module = voice == nullptr ? nullptr : dynamic_cast<ModuleSource*>(&voice->source());
+    if (module == nullptr) return false;
+    const long long frame = module->seekOrder(order);
+    if (frame < 0) return false;
+    voice->resetPlayhead(static_cast<std::uint64_t>(frame));
+    return true;
+}
+
+}  // namespace quintora

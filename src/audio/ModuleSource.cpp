@@ -1,0 +1,81 @@
+// libopenmpt renders the module; its own end-of-song detection (repeat count 0) decides where the piece
+// ends, and the channel's loop flag starts it again from the first order.
+#include "audio/ModuleSource.h"
+
+#include <libopenmpt/libopenmpt.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "audio/Mixer.h"
+
+namespace quintora {
+namespace {
+
+// Larger files are not modules anyone ships with a magazine; refusing them keeps a stray video in the
+// music folder from being read into memory.
+constexpr std::streamsize kMaxModuleBytes = 64 << 20;
+
+// The four-channel formats pan their channels hard left and right; a narrower stage is easier on
+// headphones.
+constexpr int kStereoSeparationPercent = 70;
+
+}  // namespace
+
+std::unique_ptr<ModuleSource> ModuleSource::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return nullptr;
+    const std::streamsize size = in.tellg();
+    if (size <= 0 || size > kMaxModuleBytes) return nullptr;
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) return nullptr;
+    openmpt_module* module =
+        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
+                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    if (module == nullptr) return nullptr;
+    openmpt_module_set_repeat_count(module, 0);
+    openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
+                                    kStereoSeparationPercent);
+    return std::unique_ptr<ModuleSource>(new ModuleSource(module));
+}
+
+ModuleSource::ModuleSource(openmpt_module* module)
+    : module_(module),
+      length_(static_cast<std::uint64_t>(openmpt_module_get_duration_seconds(module) * Mixer::kRate)) {}
+
+ModuleSource::~ModuleSource() {
+    openmpt_module_destroy(module_);
+}
+
+int ModuleSource::rate() const {
+    return Mixer::kRate;
+}
+
+std::size_t ModuleSource::pull(float* out, std::size_t frames, bool& ended) {
+    const std::size_t got = openmpt_module_read_interleaved_float_stereo(module_, Mixer::kRate, frames, out);
+    ended = got < frames;
+    return got;
+}
+
+bool ModuleSource::seek(std::uint64_t frame) {
+    openmpt_module_set_position_seconds(module_, static_cast<double>(frame) / Mixer::kRate);
+    return true;
+}
+
+int ModuleSource::orders() const {
+    return openmpt_module_get_num_orders(module_);
+}
+
+int ModuleSource::currentOrder() const {
+    return openmpt_module_get_current_order(module_);
+}
+
+long long ModuleSource::seekOrder(int order) {
+    if (order < 0 || order >= orders()) return -1;
+    const double seconds = openmpt_module_set_position_order_row(module_, order, 0);
+    return static_cast<long long>(seconds * Mixer::kRate);
+}
+
+}  // namespace quintora

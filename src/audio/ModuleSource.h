@@ -1,0 +1,37 @@
+// A tracker module rendered by libopenmpt at 44,100 Hz stereo as the mix asks for it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "audio/Source.h"
+
+struct openmpt_module;
+
+namespace quintora {
+
+class ModuleSource : public Source {
+  public:
+    // Null when the file is missing or no format libopenmpt reads. The file is read whole (modules are
+    // small); rendering happens only while the module plays.
+    static std::unique_ptr<ModuleSource> load(const std::string& path);
+    ~ModuleSource() override;
+
+    int rate() const override;
+    int channels() const override { return 2; }
+    std::size_t pull(float* out, std::size_t frames, bool& ended) override;
+    bool seek(std::uint64_t frame) override;
+    std::uint64_t lengthFrames() const override { return length_; }
+
+    int orders() const;
+    int currentOrder() const;
+    // Jumps to row 0 of `order` and returns the frame the song is then at; -1 for an order out of range.
+    long long seekOrder(int order);
+
+  private:
+    explicit ModuleSource(openmpt_module* module);
+    openmpt_module* module_;
+    std::uint64_t length_;
+};
+
+}  // namespace quintora

@@ -1,0 +1,72 @@
+// The start-up scan of the music folder. The platform's listing order differs between file systems, so
+// the names are sorted, ignoring letter case as the content's original platform would list them.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "audio/MusicModule.h"
+#include "audio/MusicStream.h"
+#include "audio/Playlist.h"
+#include "audio/SoundSystem.h"
+#include "platform/ContentPath.h"
+
+namespace quintora {
+namespace {
+
+constexpr int kProgressPerTrack = 511;
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool nameBefore(const std::string& a, const std::string& b) {
+    const bool less = std::lexicographical_compare(
+        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
+    const bool greater = std::lexicographical_compare(
+        b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
+    return less || (!greater && a < b);
+}
+
+std::vector<std::string> regularFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator it(resolveContentPath(folder), error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code kindError;
+        if (it->is_regular_file(kindError)) names.push_back(it->path().filename().string());
+    }
+    std::sort(names.begin(), names.end(), nameBefore);
+    return names;
+}
+
+bool isStreamName(const std::string& path) {
+    if (path.size() < 4) return false;
+    const std::string tail = path.substr(path.size() - 4);
+    return tail == ".mp3" || tail == ".ogg";
+}
+
+}  // namespace
+
+void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder) {
+    // With sound off nothing could load: the scan stays quiet instead of failing on every file.
+    if (!soundEnabled()) return;
+    for (const std::string& name : regularFiles(folder)) {
+        const std::string path = folder + name;
+        std::unique_ptr<SoundChannel> track;
+        if (isStreamName(path)) {
+            track = std::make_unique<MusicStream>(path);
+        } else {
+            track = std::make_unique<MusicModule>(path);
+        }
+        track->SetLoop(false);
+        int delta = 0;
+        if (track->IsLoaded()) {
+            list.append(std::move(track));
+            delta = kProgressPerTrack;
+        }
+        if (progress) progress(delta);
+    }
+}
+
+}  // namespace quintora

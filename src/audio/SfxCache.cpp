@@ -1,0 +1,44 @@
+// The sound-effect cache and PlaySfx. Rewinding the most recent playback before playing sends an effect
+// that still sounds back to its start while one more playback starts beside it.
+#include "audio/SfxCache.h"
+
+#include <algorithm>
+
+#include "audio/SoundSystem.h"
+
+namespace quintora {
+
+SoundSample* SfxCache::find(const std::string& name) const {
+    const auto it = std::find_if(
+        samples_.begin(), samples_.end(),
+        [&name](const std::unique_ptr<SoundSample>& sample) { return sample->GetName() == name; });
+    return it == samples_.end() ? nullptr : it->get();
+}
+
+SoundSample* SfxCache::add(const std::string& name) {
+    samples_.push_back(std::make_unique<SoundSample>(name));
+    samples_.back()->SetLoop(false);
+    return samples_.back().get();
+}
+
+void SfxCache::clear() {
+    while (!samples_.empty()) samples_.pop_front();
+}
+
+SfxCache& sfxCache() {
+    static SfxCache cache;
+    return cache;
+}
+
+bool PlaySfx(std::string args, Vec3, Item*) {
+    if (!soundEnabled()) return true;
+    SfxCache& cache = sfxCache();
+    SoundSample* sample = cache.find(args);
+    // The first request of a file loads it and is heard as well.
+    if (sample == nullptr) sample = cache.add(args);
+    sample->SetPosition(0.0f);
+    sample->Play(true);
+    return true;
+}
+
+}  // namespace quintora

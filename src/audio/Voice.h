@@ -1,0 +1,53 @@
+// One mixer channel: its state and attributes, and the resampling of its source into the 44,100 Hz
+// stereo mix. Used only with the mixer lock held.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "audio/Mixer.h"
+#include "audio/Source.h"
+
+namespace quintora {
+
+class Voice {
+  public:
+    // `sample` is the sample handle a playback belongs to, 0 for modules and streams.
+    Voice(std::unique_ptr<Source> source, Mixer::Handle sample);
+
+    Source& source() { return *source_; }
+    const Source& source() const { return *source_; }
+    Mixer::Handle sample() const { return sample_; }
+
+    Mixer::State state = Mixer::State::Stopped;
+    int volume = Mixer::kMaxVolume;  // 0-255
+    int pan = 0;                     // -100..100
+    int frequency;                   // playback rate in Hz; the source's rate plays at normal speed
+    bool loop = false;
+
+    // The source frame under the playhead, at most the length.
+    std::uint64_t framePosition() const;
+    // Seeks the source and drops what was read ahead.
+    bool seekFrame(std::uint64_t frame);
+    // After the source moved by itself (a module's order jump): the playhead is now at `frame`.
+    void resetPlayhead(std::uint64_t frame);
+    // Adds `frames` frames of this channel to `out` (interleaved stereo) when it is playing. At the end of
+    // the source it loops or stops; a channel that waits for a stream's decoder adds silence.
+    void mixInto(float* out, std::size_t frames);
+
+  private:
+    std::size_t produce(float* out, std::size_t frames, double step, float gainLeft, float gainRight);
+    void dropConsumed();
+
+    std::unique_ptr<Source> source_;
+    Mixer::Handle sample_;
+    std::vector<float> pending_;  // frames read from the source and not yet passed by the playhead
+    std::size_t pendingFrames_ = 0;
+    double readPos_ = 0;           // playhead within pending_, in source frames
+    std::uint64_t baseFrame_ = 0;  // source frame of pending_[0]
+    bool sourceEnded_ = false;
+};
+
+}  // namespace quintora
