@@ -156,6 +156,7 @@ class WindowEventSource : public EventSource {
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 event.type = InputEvent::Type::DeviceReset;
+                event.wholeDevice = raw.type == SDL_RENDER_DEVICE_RESET;
                 return true;
             default:
                 return false;

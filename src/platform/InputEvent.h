@@ -51,6 +51,7 @@ struct InputEvent {
     int key = kKeyOther;
     MouseButton button = MouseButton::Other;
     int wheelDelta = 0;
+    bool wholeDevice = false;  // DeviceReset: the device itself was reset, not only its render targets
     // Pointer position in pixels of the window's drawable area.
     float x = 0;
     float y = 0;

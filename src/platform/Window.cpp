@@ -51,6 +51,21 @@ bool Window::isFullscreen() const {
     return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+bool Window::keepDrawableSize(int width, int height) {
+    if (!window_ || isFullscreen()) return false;
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+    if (pw == width && ph == height) return false;
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) SDL_RestoreWindow(window_);
+    // On a scaled display the window is measured in points; ask for the size that gives those pixels.
+    int targetW = pw > 0 ? width * w / pw : width;
+    int targetH = ph > 0 ? height * h / ph : height;
+    SDL_SetWindowSize(window_, targetW, targetH);
+    SDL_RaiseWindow(window_);
+    return true;
+}
+
 void Window::restore() {
     if (window_) SDL_RestoreWindow(window_);
 }

@@ -36,6 +36,9 @@ class Window {
     // Desktop full screen on (the picture is scaled to fit by the renderer) or off.
     void setFullscreen(bool on);
     bool isFullscreen() const;
+    // In a window, makes the drawable area exactly width x height pixels again when anything changed it;
+    // true when it had to. Does nothing in full screen.
+    bool keepDrawableSize(int width, int height);
     // Undoes a maximise: the window keeps its fixed size.
     void restore();
     void raise();

@@ -147,7 +147,9 @@ TEST_F(EventSourceTest, WindowAndSessionEvents) {
     EXPECT_EQ(through(quit).type, T::Quit);
     SDL_Event reset{};
     reset.type = SDL_RENDER_DEVICE_RESET;
-    EXPECT_EQ(through(reset).type, T::DeviceReset);
+    InputEvent deviceReset = through(reset);
+    EXPECT_EQ(deviceReset.type, T::DeviceReset);
+    EXPECT_TRUE(deviceReset.wholeDevice);
 }
 
 TEST_F(EventSourceTest, ScriptedEventsComeAfterTheirDelay) {
