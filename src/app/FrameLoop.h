@@ -1,0 +1,50 @@
+// The frame loop: one iteration per step(), paced by a Clock, fed by an EventSource, drawing only when
+// the dash pattern changed or a redraw was asked for. Tests step it with a clock and events of their own.
+#pragma once
+
+#include <cstdint>
+
+#include "app/AppState.h"
+#include "platform/Clock.h"
+#include "platform/EventSource.h"
+
+namespace quintora {
+
+// The dashed-outline pattern for clock reading `t` (ms): rotl(0x0F0F0F0F, ((t * 7) >> 12) & 31) |
+// rotl(0x000FFFFF, (t >> 7) & 31). It changes every 128 ms and, on its other part, about every 585 ms.
+std::uint32_t dashPattern(std::uint32_t t);
+
+// What one iteration did, for the caller's curiosity and for tests.
+struct FrameReport {
+    std::int32_t frameTime = 0;  // ms since the previous reading, with 32-bit wrap-around
+    std::uint32_t sleptMs = 0;   // the sleep asked of the clock (0: none)
+    double timerStep = 0;        // seconds given to the timers
+    bool drawn = false;          // the frame was drawn (whether or not the device let it show)
+};
+
+class FrameLoop {
+  public:
+    // `startTime` is the clock reading taken at the end of start-up. `reload` (may be null) reloads the
+    // document for Shift+F11. Everything referenced must outlive the loop.
+    FrameLoop(AppState& app, Clock& clock, EventSource& events, std::uint32_t startTime, bool (*reload)());
+
+    // One iteration: pacing, window events, joystick, music, timers, dash pattern and, when needed, the
+    // drawn frame. Returns what it did; quitRequested in sceneState() says whether to go on.
+    FrameReport step();
+
+    // Steps until quitRequested is set.
+    void run();
+
+  private:
+    void handleEvents();
+    void drawFrame();
+
+    AppState& app_;
+    Clock& clock_;
+    EventSource& events_;
+    bool (*reload_)();
+    std::uint32_t previous_;
+    std::int32_t joystickTimer_ = 0;
+};
+
+}  // namespace quintora

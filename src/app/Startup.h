@@ -1,0 +1,14 @@
+// The whole run: settings, launcher, loading with the progress bar, the frame loop and the shutdown.
+#pragma once
+
+namespace quintora {
+
+// Exit codes as the program returns them; the system shows -1 as 255.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitLauncherClosed = 23;
+inline constexpr int kExitNoDevice = -1;
+
+// Runs the program from the settings to the shutdown and returns its exit code.
+int runQuintora();
+
+}  // namespace quintora
