@@ -54,6 +54,9 @@ class SpriteBatch {
     virtual void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
                       float positionX, float positionY, std::uint32_t color) = 0;
     virtual void end() = 0;
+    // Give up and restore the renderer resources the batch holds (around a lost device).
+    virtual void onDeviceLost() {}
+    virtual void onDeviceReset() {}
 };
 
 // Text in a layout rectangle of local units, broken at word boundaries, clipped to the rectangle, drawn
@@ -67,6 +70,9 @@ class Font {
     virtual void preloadText(std::string_view text) = 0;
     // Pixel height of a line of this font.
     virtual int lineHeight() const = 0;
+    // Give up the rendered text kept between frames; it is rendered again when next drawn.
+    virtual void onDeviceLost() {}
+    virtual void onDeviceReset() {}
 };
 
 // A polyline of width 1.5 px with a 32-bit repeating on/off pattern; each pattern bit spans
@@ -78,9 +84,13 @@ class DashLine {
     virtual void setPatternScale(float scale) = 0;
     virtual void setPattern(std::uint32_t pattern) = 0;
     virtual void draw(const LinePoint* points, int count, std::uint32_t color) = 0;
+    virtual void onDeviceLost() {}
+    virtual void onDeviceReset() {}
 };
 
-// What a drawn frame's device checks see (Part of the frame loop's recovery).
+// What a drawn frame's device checks see. SDL reports a reset only after it has happened, so a reported
+// reset reads as NotReset (ready to be reset) at once; Lost never occurs on this platform. Where the
+// renderer cannot lose its device (software), the state is always Ready.
 enum class DeviceState { Ready, Lost, NotReset };
 
 class GraphicsDevice {
@@ -93,22 +103,35 @@ class GraphicsDevice {
     // Prints "Initializing D3D device\n" and creates the renderer on `window`: accelerated with vsync,
     // else accelerated, else software. True when a device exists afterwards. The back buffer is always
     // width x height document units; in full screen it is scaled to fit the display, aspect kept, bars black.
+    // A temporary renderer of a Canvas on the same window is given up first (Canvas.h). Stencil, depth,
+    // colour bits, adapter and multisample have no counterpart in SDL_Renderer and are ignored.
     bool createDevice(SDL_Window* window, int width, int height, bool stencil, int depthBits, int colourBits,
                       bool windowed, int adapter, int multisample);
     // Creates spriteBatch, textFont (12 px), labelFont (8 px) and dashLine (width 1.5, pattern scale 0.1525,
     // pattern 0x0FFF0FFF). Failures leave the member null; callers check before use.
     void createObjects();
+    // Destroys the batch, fonts and line (tests and the very end of shutdown); safe to call twice.
+    void releaseObjects();
     bool clearFrame(std::uint32_t colour);
     bool beginScene();
     void endScene();
     // Shows the frame; false when there is no device. Never ends the process on this platform.
     bool presentFrame();
     DeviceState testCooperativeLevel();
+    // Switches between desktop full screen and a window with a 1024 x 768 drawable area, and rebuilds
+    // what a reported render reset took away. True when the device is usable afterwards.
     bool reset(bool windowed);
+    // Called by the platform layer for SDL_RENDER_TARGETS_RESET (false) and SDL_RENDER_DEVICE_RESET
+    // (true): the next testCooperativeLevel() reports NotReset, and on a device reset every texture is
+    // uploaded again from the pixels the cache keeps.
+    void notifyRenderReset(bool deviceReset);
     void onDeviceLost();
     void onDeviceReset();
     void releaseDevice();
     bool hasDevice() const;
+    // The back buffer's size in document units (valid once createDevice succeeded).
+    int width() const;
+    int height() const;
 
     void setAlphaBlend(bool on);
     void setScissorTest(bool on);

@@ -45,6 +45,11 @@ class TextureCache {
 
     std::size_t size() const { return entries_.size(); }
     const TextureEntry* find(const std::string& fileName) const;
+    // Visits every entry in key order; the graphics device uses it to drop and restore renderer copies.
+    template <typename Visit>
+    void forEachEntry(Visit visit) {
+        for (auto& entry : entries_) visit(*entry.second);
+    }
 
   private:
     std::map<std::string, std::unique_ptr<TextureEntry>> entries_;

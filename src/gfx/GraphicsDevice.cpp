@@ -1,0 +1,313 @@
+// The graphics device over SDL_Renderer: creation with its fallbacks, the back buffer and its scaled
+// presentation, render states, reset handling and release.
+//
+// There is no runtime version to check before creating a renderer (SDL is linked, not probed), so the
+// "wrong version" line never applies here; and SDL_RenderPresent reports no driver-internal error, so
+// presenting never ends the process.
+#include "gfx/GraphicsDevice.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gfx/DeviceImpl.h"
+#include "gfx/Letterbox.h"
+#include "gfx/RendererDashLine.h"
+#include "gfx/RendererSpriteBatch.h"
+#include "gfx/TrueTypeFont.h"
+
+namespace quintora {
+
+namespace {
+
+unsigned generationCounter = 0;
+
+SDL_Rect toSdlRect(PixelRect r) {
+    return {r.left, r.top, std::max(r.right - r.left, 0), std::max(r.bottom - r.top, 0)};
+}
+
+// Line heights of the two fonts, chosen to match the 12 and 8 pixel cell heights they stand in for.
+constexpr int kTextFontHeight = 12;
+constexpr int kLabelFontHeight = 8;
+constexpr float kLineWidth = 1.5f;
+constexpr float kPatternScale = 0.1525f;
+constexpr std::uint32_t kStartPattern = 0x0FFF0FFF;
+
+}  // namespace
+
+unsigned rendererGeneration() {
+    return generationCounter;
+}
+
+void advanceRendererGeneration() {
+    ++generationCounter;
+}
+
+void GraphicsDevice::Impl::applyScissor() {
+    if (!renderer) return;
+    if (scissorOn) {
+        const SDL_Rect rect = toSdlRect(scissor);
+        SDL_RenderSetClipRect(renderer, &rect);
+    } else {
+        SDL_RenderSetClipRect(renderer, nullptr);
+    }
+}
+
+void GraphicsDevice::Impl::bindBackBuffer() {
+    if (!renderer || !backBuffer) return;
+    if (SDL_GetRenderTarget(renderer) != backBuffer) SDL_SetRenderTarget(renderer, backBuffer);
+    applyScissor();
+}
+
+SDL_Texture* GraphicsDevice::Impl::textureFor(TextureEntry& entry) {
+    if (!renderer || !entry.texture) return nullptr;
+    if (entry.texture->sdl) return entry.texture->sdl;
+    if (entry.width <= 0 || entry.height <= 0 ||
+        entry.pixels.size() !=
+            static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height)) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                             entry.width, entry.height);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, entry.pixels.data(), entry.width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    entry.texture->sdl = texture;
+    return texture;
+}
+
+GraphicsDevice::GraphicsDevice() : impl_(std::make_unique<Impl>()) {}
+
+GraphicsDevice::~GraphicsDevice() = default;
+
+bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, bool stencil, int depthBits,
+                                  int colourBits, bool windowed, int adapter, int multisample) {
+    releaseDevice();
+    std::fputs("Initializing D3D device\n", stdout);
+    std::fflush(stdout);
+    if (!window || width <= 0 || height <= 0) return false;
+
+    SDL_ShowWindow(window);
+    SDL_RaiseWindow(window);
+    surrenderCanvasRenderers(window);
+
+    const Uint32 attempts[] = {
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
+        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
+    SDL_Renderer* renderer = nullptr;
+    for (const Uint32 flags : attempts) {
+        renderer = SDL_CreateRenderer(window, -1, flags);
+        if (renderer) break;
+    }
+    if (!renderer) return false;
+
+    SDL_Texture* backBuffer =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!backBuffer) {
+        SDL_DestroyRenderer(renderer);
+        return false;
+    }
+    // Full screen stretches the picture; smooth filtering keeps the scaled text legible.
+    SDL_SetTextureScaleMode(backBuffer, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(backBuffer, SDL_BLENDMODE_NONE);
+
+    Impl& d = *impl_;
+    d.window = window;
+    d.renderer = renderer;
+    d.backBuffer = backBuffer;
+    d.width = width;
+    d.height = height;
+    d.windowed = windowed;
+    d.alphaBlend = false;
+    d.scissorOn = false;
+    d.resetPending = false;
+    d.deviceResetPending = false;
+    advanceRendererGeneration();
+    d.bindBackBuffer();
+    return true;
+}
+
+void GraphicsDevice::createObjects() {
+    if (!spriteBatch) spriteBatch = std::make_unique<RendererSpriteBatch>(*impl_);
+    if (!textFont) textFont = TrueTypeFont::create(*impl_, kTextFontHeight);
+    if (!labelFont) labelFont = TrueTypeFont::create(*impl_, kLabelFontHeight);
+    if (!dashLine) {
+        dashLine = std::make_unique<RendererDashLine>(*impl_);
+        dashLine->setWidth(kLineWidth);
+        dashLine->setPatternScale(kPatternScale);
+        dashLine->setPattern(kStartPattern);
+    }
+}
+
+void GraphicsDevice::releaseObjects() {
+    onDeviceLost();
+    spriteBatch.reset();
+    dashLine.reset();
+    textFont.reset();
+    labelFont.reset();
+}
+
+bool GraphicsDevice::clearFrame(std::uint32_t colour) {
+    Impl& d = *impl_;
+    if (!d.renderer) return false;
+    d.bindBackBuffer();
+    SDL_SetRenderDrawColor(d.renderer, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                           static_cast<Uint8>(colour), static_cast<Uint8>(colour >> 24));
+    return SDL_RenderClear(d.renderer) == 0;
+}
+
+bool GraphicsDevice::beginScene() {
+    if (!impl_->renderer) return false;
+    impl_->bindBackBuffer();
+    return true;
+}
+
+void GraphicsDevice::endScene() {}
+
+bool GraphicsDevice::presentFrame() {
+    Impl& d = *impl_;
+    if (!d.renderer) return false;
+    SDL_SetRenderTarget(d.renderer, nullptr);
+    SDL_RenderSetClipRect(d.renderer, nullptr);
+    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(d.renderer);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight);
+    const Letterbox box = fitLetterbox(outputWidth, outputHeight, d.width, d.height);
+    if (box.width > 0 && box.height > 0) {
+        const SDL_Rect target{box.x, box.y, box.width, box.height};
+        SDL_RenderCopy(d.renderer, d.backBuffer, nullptr, &target);
+    }
+    SDL_RenderPresent(d.renderer);
+    d.bindBackBuffer();
+    return true;
+}
+
+DeviceState GraphicsDevice::testCooperativeLevel() {
+    return impl_->resetPending ? DeviceState::NotReset : DeviceState::Ready;
+}
+
+bool GraphicsDevice::reset(bool windowed) {
+    Impl& d = *impl_;
+    if (!d.renderer) return false;
+    if (windowed != d.windowed) {
+        if (windowed) {
+            SDL_SetWindowFullscreen(d.window, 0);
+            SDL_SetWindowResizable(d.window, SDL_FALSE);
+            SDL_SetWindowSize(d.window, d.width, d.height);
+        } else {
+            SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        }
+        d.windowed = windowed;
+    }
+    if (d.resetPending) {
+        // A device reset may have taken the back buffer with it; a fresh one costs little.
+        if (d.deviceResetPending) {
+            SDL_Texture* fresh = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                   SDL_TEXTUREACCESS_TARGET, d.width, d.height);
+            if (!fresh) return false;
+            SDL_SetTextureScaleMode(fresh, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(fresh, SDL_BLENDMODE_NONE);
+            SDL_DestroyTexture(d.backBuffer);
+            d.backBuffer = fresh;
+            dropCachedTextures();
+            advanceRendererGeneration();
+        }
+        d.resetPending = false;
+        d.deviceResetPending = false;
+    }
+    d.bindBackBuffer();
+    return true;
+}
+
+void GraphicsDevice::notifyRenderReset(bool deviceReset) {
+    if (!impl_->renderer) return;
+    impl_->resetPending = true;
+    impl_->deviceResetPending = impl_->deviceResetPending || deviceReset;
+}
+
+void GraphicsDevice::onDeviceLost() {
+    if (spriteBatch) spriteBatch->onDeviceLost();
+    if (dashLine) dashLine->onDeviceLost();
+    if (textFont) textFont->onDeviceLost();
+    if (labelFont) labelFont->onDeviceLost();
+}
+
+void GraphicsDevice::onDeviceReset() {
+    if (spriteBatch) spriteBatch->onDeviceReset();
+    if (dashLine) dashLine->onDeviceReset();
+    if (textFont) textFont->onDeviceReset();
+    if (labelFont) labelFont->onDeviceReset();
+}
+
+void GraphicsDevice::releaseDevice() {
+    Impl& d = *impl_;
+    if (!d.renderer) return;
+    // Everything holding renderer textures lets go of them while the renderer still exists.
+    onDeviceLost();
+    dropCachedTextures();
+    SDL_DestroyRenderer(d.renderer);
+    d.renderer = nullptr;
+    d.backBuffer = nullptr;
+    d.window = nullptr;
+    d.resetPending = false;
+    d.deviceResetPending = false;
+    advanceRendererGeneration();
+}
+
+bool GraphicsDevice::hasDevice() const {
+    return impl_->renderer != nullptr;
+}
+
+int GraphicsDevice::width() const {
+    return impl_->width;
+}
+
+int GraphicsDevice::height() const {
+    return impl_->height;
+}
+
+void GraphicsDevice::setAlphaBlend(bool on) {
+    impl_->alphaBlend = on;
+}
+
+void GraphicsDevice::setScissorTest(bool on) {
+    impl_->scissorOn = on;
+    impl_->applyScissor();
+}
+
+void GraphicsDevice::setScissorRect(PixelRect rect) {
+    impl_->scissor = rect;
+    impl_->applyScissor();
+}
+
+bool GraphicsDevice::windowToDocument(float windowX, float windowY, float& x, float& y) const {
+    const Impl& d = *impl_;
+    if (!d.renderer) return false;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    if (SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight) != 0) return false;
+    const Letterbox box = fitLetterbox(outputWidth, outputHeight, d.width, d.height);
+    return letterboxToDocument(box, d.width, d.height, windowX, windowY, x, y);
+}
+
+bool GraphicsDevice::readPixels(std::vector<std::uint32_t>& argb, int& width, int& height) {
+    Impl& d = *impl_;
+    if (!d.renderer) return false;
+    d.bindBackBuffer();
+    argb.assign(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height), 0);
+    if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), d.width * 4) != 0) {
+        return false;
+    }
+    width = d.width;
+    height = d.height;
+    return true;
+}
+
+GraphicsDevice& graphics() {
+    static GraphicsDevice device;
+    return device;
+}
+
+}  // namespace quintora

@@ -1,0 +1,32 @@
+// The sprite batch over SDL_Renderer: each draw is one alpha-blended, colour-modulated textured quad placed
+// by the batch's scale-and-translate transform.
+#pragma once
+
+#include <SDL.h>
+
+#include "gfx/GraphicsDevice.h"
+
+namespace quintora {
+
+// Copies `source` of `texture` to the quad whose local top-left is (localX, localY) and whose local size is
+// width x height, mapped through `transform`; a negative scale mirrors the quad. Skips quads that are
+// empty or whose coordinates are not finite or absurdly far away. Shared with the fonts.
+void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, float localX,
+                         float localY, float width, float height, const SpriteTransform& transform);
+
+class RendererSpriteBatch : public SpriteBatch {
+  public:
+    explicit RendererSpriteBatch(GraphicsDevice::Impl& device) : device_(device) {}
+
+    bool begin() override;
+    void setTransform(const SpriteTransform& transform) override;
+    // The part of `source` that lies inside the image is drawn; beyond the edge nothing is sampled.
+    void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY, float positionX,
+              float positionY, std::uint32_t color) override;
+    void end() override;
+
+  private:
+    GraphicsDevice::Impl& device_;
+};
+
+}  // namespace quintora

@@ -1,0 +1,120 @@
+// The texture cache: decoding with SDL_image into 32-bit ARGB, the reference counts, and the renderer
+// copies that follow the device through resets.
+#include "gfx/TextureCache.h"
+
+#include <SDL_image.h>
+
+#include <cstring>
+
+#include "gfx/DeviceImpl.h"
+#include "platform/ContentPath.h"
+
+namespace quintora {
+
+namespace {
+
+// Decodes the file into entry.pixels; false when SDL_image cannot read it.
+bool decodeInto(const std::string& path, TextureEntry& entry) {
+    SDL_Surface* decoded = IMG_Load(path.c_str());
+    if (!decoded) return false;
+    // Converting to a format with alpha makes pixels of an alpha-less file opaque and turns a colour key
+    // into transparency.
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(decoded);
+    if (!argb) return false;
+    entry.width = argb->w;
+    entry.height = argb->h;
+    entry.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    const bool locked = SDL_MUSTLOCK(argb) ? SDL_LockSurface(argb) == 0 : true;
+    if (locked) {
+        for (int row = 0; row < argb->h; ++row) {
+            std::memcpy(
+                &entry.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(argb->w)],
+                static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(row) * argb->pitch,
+                static_cast<std::size_t>(argb->w) * 4);
+        }
+        if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+    }
+    SDL_FreeSurface(argb);
+    return locked;
+}
+
+void destroyTexture(TextureEntry& entry) {
+    if (!entry.texture) return;
+    if (entry.texture->sdl) SDL_DestroyTexture(entry.texture->sdl);
+    delete entry.texture;
+    entry.texture = nullptr;
+}
+
+}  // namespace
+
+void dropCachedTextures() {
+    TextureCache& cache = textureCache();
+    cache.forEachEntry([](TextureEntry& entry) {
+        if (entry.texture && entry.texture->sdl) {
+            SDL_DestroyTexture(entry.texture->sdl);
+            entry.texture->sdl = nullptr;
+        }
+    });
+}
+
+TextureCache::~TextureCache() {
+    // At process exit the renderer (and SDL) may be gone already: free only our own memory.
+    for (auto& [name, entry] : entries_) {
+        delete entry->texture;
+        entry->texture = nullptr;
+    }
+}
+
+TextureEntry* TextureCache::acquire(const std::string& fileName) {
+    auto found = entries_.find(fileName);
+    if (found != entries_.end()) {
+        ++found->second->refCount;
+        return found->second.get();
+    }
+    GraphicsDevice::Impl* device = graphics().impl();
+    if (!device || !device->renderer) return nullptr;
+
+    auto entry = std::make_unique<TextureEntry>();
+    if (!decodeInto(resolveContentPath(fileName), *entry)) return nullptr;
+    entry->texture = new TextureEntry::Texture;
+    if (!device->textureFor(*entry)) {
+        destroyTexture(*entry);
+        return nullptr;
+    }
+    entry->fileName = fileName;
+    entry->glyphWidths.fill(0);
+    entry->glyphWidths[0] = -1;
+    entry->refCount = 2;
+    TextureEntry* result = entry.get();
+    entries_.emplace(fileName, std::move(entry));
+    return result;
+}
+
+int TextureCache::release(const std::string& fileName) {
+    auto found = entries_.find(fileName);
+    if (found == entries_.end()) return -1;
+    const int left = --found->second->refCount;
+    if (left <= 0) {
+        destroyTexture(*found->second);
+        entries_.erase(found);
+    }
+    return left;
+}
+
+void TextureCache::clearAll() {
+    for (auto& [name, entry] : entries_) destroyTexture(*entry);
+    entries_.clear();
+}
+
+const TextureEntry* TextureCache::find(const std::string& fileName) const {
+    auto found = entries_.find(fileName);
+    return found == entries_.end() ? nullptr : found->second.get();
+}
+
+TextureCache& textureCache() {
+    static TextureCache cache;
+    return cache;
+}
+
+}  // namespace quintora

@@ -1,0 +1,187 @@
+// Text blocks for the two fonts: line breaking, rendering a block once, and drawing it clipped to its
+// layout rectangle. A block depends only on the text and the layout width; the layout height only clips,
+// so a text box that grows or shrinks reuses its block.
+#include "gfx/TrueTypeFont.h"
+
+#include <algorithm>
+
+#include "gfx/DeviceImpl.h"
+#include "gfx/RendererSpriteBatch.h"
+#include "gfx/TextEncoding.h"
+
+namespace quintora {
+
+namespace {
+
+// Enough for every text a page shows at once; the oldest block goes first when more are in use.
+constexpr std::size_t kMaxBlocks = 256;
+// The largest block texture: every renderer takes this size, and more never fits on the screen.
+constexpr int kMaxBlockSide = 4096;
+
+std::string blockKey(std::string_view text, int width) {
+    std::string key(text);
+    key += '\0';
+    key += std::to_string(width);
+    return key;
+}
+
+}  // namespace
+
+TTF_Font* openFontForLineHeight(const char* file, int lineHeight) {
+    TTF_Font* best = nullptr;
+    for (int size = 1; size <= lineHeight * 2; ++size) {
+        TTF_Font* candidate = TTF_OpenFont(file, size);
+        if (!candidate) break;
+        if (TTF_FontHeight(candidate) > lineHeight && best) {
+            TTF_CloseFont(candidate);
+            break;
+        }
+        if (best) TTF_CloseFont(best);
+        best = candidate;
+    }
+    return best;
+}
+
+std::unique_ptr<TrueTypeFont> TrueTypeFont::create(GraphicsDevice::Impl& device, int lineHeight) {
+    if (TTF_Init() != 0) return nullptr;
+    TTF_Font* face = openFontForLineHeight(QUINTORA_FONT_FILE, lineHeight);
+    if (!face) {
+        TTF_Quit();
+        return nullptr;
+    }
+    return std::unique_ptr<TrueTypeFont>(new TrueTypeFont(device, face, lineHeight));
+}
+
+TrueTypeFont::TrueTypeFont(GraphicsDevice::Impl& device, TTF_Font* face, int lineHeight)
+    : device_(device), face_(face), lineHeight_(lineHeight) {}
+
+TrueTypeFont::~TrueTypeFont() {
+    onDeviceLost();
+    TTF_CloseFont(face_);
+    TTF_Quit();
+}
+
+void TrueTypeFont::onDeviceLost() {
+    // The renderer may already be gone (after a device reset its textures are stale but still owned).
+    for (auto& [key, block] : blocks_) {
+        if (block.texture && device_.renderer) SDL_DestroyTexture(block.texture);
+    }
+    blocks_.clear();
+}
+
+int TrueTypeFont::textWidth(const std::string& utf8) const {
+    int w = 0;
+    int h = 0;
+    if (utf8.empty() || TTF_SizeUTF8(face_, utf8.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int width) const {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start <= utf8.size()) {
+        std::size_t stop = utf8.find('\n', start);
+        if (stop == std::string::npos) stop = utf8.size();
+        std::string paragraph = utf8.substr(start, stop - start);
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+        std::replace(paragraph.begin(), paragraph.end(), '\t', ' ');
+
+        std::string line;
+        bool lineHasWord = false;
+        std::size_t wordStart = 0;
+        while (wordStart <= paragraph.size()) {
+            std::size_t wordEnd = paragraph.find(' ', wordStart);
+            if (wordEnd == std::string::npos) wordEnd = paragraph.size();
+            const std::string word = paragraph.substr(wordStart, wordEnd - wordStart);
+            std::string candidate = wordStart == 0 ? word : line + ' ' + word;
+            if (!lineHasWord || word.empty() || textWidth(candidate) <= width) {
+                line = std::move(candidate);
+            } else {
+                lines.push_back(line);
+                line = word;
+            }
+            lineHasWord = lineHasWord || !word.empty();
+            wordStart = wordEnd + 1;
+        }
+        lines.push_back(line);
+        start = stop + 1;
+    }
+    return lines;
+}
+
+TrueTypeFont::Block* TrueTypeFont::blockFor(std::string_view text, int width) {
+    const std::string key = blockKey(text, width);
+    auto found = blocks_.find(key);
+    if (found != blocks_.end()) {
+        found->second.lastUse = ++useClock_;
+        return &found->second;
+    }
+    if (blocks_.size() >= kMaxBlocks) evictOldest();
+
+    Block block;
+    block.lastUse = ++useClock_;
+    const std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width);
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, textWidth(line));
+    block.width = std::min({widest, width, kMaxBlockSide});
+    const std::size_t rows =
+        std::min(lines.size(), static_cast<std::size_t>(kMaxBlockSide / lineHeight_ + 1));
+    block.height = std::min(static_cast<int>(rows) * lineHeight_, kMaxBlockSide);
+
+    if (block.width > 0 && block.height > 0) {
+        SDL_Surface* canvas =
+            SDL_CreateRGBSurfaceWithFormat(0, block.width, block.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (canvas) {
+            SDL_FillRect(canvas, nullptr, 0);
+            const SDL_Color white{255, 255, 255, 255};
+            for (std::size_t row = 0; row < rows; ++row) {
+                if (lines[row].empty()) continue;
+                SDL_Surface* rendered = TTF_RenderUTF8_Blended(face_, lines[row].c_str(), white);
+                if (!rendered) continue;
+                // Copy, not blend: the block keeps the glyphs' own coverage as its alpha.
+                SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
+                SDL_Rect at{0, static_cast<int>(row) * lineHeight_, rendered->w, rendered->h};
+                SDL_BlitSurface(rendered, nullptr, canvas, &at);
+                SDL_FreeSurface(rendered);
+            }
+            block.texture = SDL_CreateTextureFromSurface(device_.renderer, canvas);
+            if (block.texture) SDL_SetTextureBlendMode(block.texture, SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(canvas);
+        }
+    }
+    return &blocks_.emplace(key, block).first->second;
+}
+
+void TrueTypeFont::evictOldest() {
+    auto oldest = blocks_.begin();
+    for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    if (oldest == blocks_.end()) return;
+    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+    blocks_.erase(oldest);
+}
+
+void TrueTypeFont::drawText(std::string_view text, PixelRect layout, std::uint32_t color) {
+    if (!device_.renderer || text.empty()) return;
+    const int width = layout.right - layout.left;
+    const int height = layout.bottom - layout.top;
+    if (width <= 0 || height <= 0) return;
+    Block* block = blockFor(text, width);
+    if (!block || !block->texture) return;
+
+    SDL_SetTextureColorMod(block->texture, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+                           static_cast<Uint8>(color));
+    SDL_SetTextureAlphaMod(block->texture, static_cast<Uint8>(color >> 24));
+    const SDL_Rect source{0, 0, std::min(block->width, width), std::min(block->height, height)};
+    drawTransformedQuad(device_.renderer, block->texture, source, static_cast<float>(layout.left),
+                        static_cast<float>(layout.top), static_cast<float>(source.w),
+                        static_cast<float>(source.h), device_.transform);
+}
+
+void TrueTypeFont::preloadText(std::string_view text) {
+    // Measuring loads every glyph of the text into SDL_ttf's own glyph cache.
+    textWidth(toDisplayUtf8(text));
+}
+
+}  // namespace quintora
