@@ -115,6 +115,8 @@ ModPattern outro() {
         for (int channel = 0; channel < kChannels - 1; ++channel)
             pattern.effect(row, channel, kVolumeSlide, 0x01);
     }
+    // The slides reach silence within about a dozen rows; the song ends soon after.
+    pattern.effect(47, kDrumChannel, kPatternBreak, 0);
     return pattern;
 }
 

@@ -1,5 +1,5 @@
 // The demo magazine's own music and effects, composed in code so that every file of the demo is ours and
-// can be made again byte for byte.
+// can be made again (the Ogg file differs only in its random stream serial).
 #pragma once
 
 #include <string>
