@@ -7,8 +7,7 @@
 #include <libxml/tree.h>
 
 #include <climits>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include "platform/ContentPath.h"
 
@@ -27,6 +26,18 @@ std::string asString(const xmlChar* text) {
 std::string qualifiedName(const xmlChar* name, const xmlNs* ns) {
     if (ns != nullptr && ns->prefix != nullptr) return asString(ns->prefix) + ":" + asString(name);
     return asString(name);
+}
+
+// C stdio rather than a stream: a stream throws when the name is a folder, and nothing may throw here.
+bool readWholeFile(const std::string& path, std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char block[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
 }
 
 xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
@@ -122,10 +133,8 @@ bool XmlDocument::load(const std::string& path) {
         document_ = nullptr;
     }
     const std::string resolved = resolveContentPath(path);
-    std::ifstream file(resolved, std::ios::binary);
-    if (!file) return false;
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
+    std::string bytes;
+    if (!readWholeFile(resolved, bytes) || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
 
     prepareParser();
     xmlDocPtr document =

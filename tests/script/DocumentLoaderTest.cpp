@@ -1,0 +1,210 @@
+// The document loader over small fixture documents: the tree it builds, the attribute readings, the
+// Load events, the macros, encodings, broken and hostile files, progress and reloading.
+#include "script/DocumentLoader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cmath>
+#include <filesystem>
+
+#include "ScriptFixture.h"
+#include "scene/TextItem.h"
+#include "timers/TimerCommands.h"
+
+namespace quintora::testing {
+namespace {
+
+// Runs every test inside the fixture folder, as the player runs inside its content folder: documents
+// name their files relative to the working directory.
+class DocumentLoaderTest : public ScriptTest {
+  protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        commandRegistry().add("SetTimer", &commands::SetTimer);
+        commandRegistry().add("SetTimerEnd", &commands::SetTimerEnd);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(QUINTORA_SCRIPT_FIXTURES);
+    }
+
+    void TearDown() override {
+        setLoaderHooks({});
+        std::filesystem::current_path(previous_);
+        ScriptTest::TearDown();
+    }
+
+    static Item* rootNamed(const std::string& name) {
+        for (Item* entry : sceneState().rootItems) {
+            if (entry->name == name) return entry;
+        }
+        ADD_FAILURE() << "no top-level item " << name;
+        return nullptr;
+    }
+
+  private:
+    std::filesystem::path previous_;
+};
+
+TEST_F(DocumentLoaderTest, BuildsTheTreeByNestingAndSendsLoadBottomUp) {
+    ASSERT_TRUE(loadDocumentFrom("nesting.zrk"));
+    // X stands inside a non-item element inside A, so it is top-level.
+    EXPECT_EQ(names(sceneState().rootItems), (std::vector<std::string>{"A", "X", "B"}));
+    Item* a = rootNamed("A");
+    EXPECT_EQ(names(a->children), (std::vector<std::string>{"C3", "C2", "C1"}));
+    EXPECT_EQ(names(a->children.back()->children), std::vector<std::string>{});
+    EXPECT_EQ(names((*std::next(a->children.begin()))->children), std::vector<std::string>{"G"});
+    EXPECT_EQ(rootNamed("X")->parent, nullptr);
+    EXPECT_EQ(sceneState().allSprites.size(), 7u);
+
+    std::vector<std::string> loadOrder;
+    for (const Call& call : calls()) {
+        EXPECT_EQ(call.args, call.sender);
+        loadOrder.push_back(call.args);
+    }
+    EXPECT_EQ(loadOrder, (std::vector<std::string>{"C1", "G", "C2", "C3", "A", "X", "B"}));
+}
+
+TEST_F(DocumentLoaderTest, UnhandledLoadBubblesToTheParent) {
+    ASSERT_TRUE(loadDocumentFrom("bubbling.zrk"));
+    EXPECT_EQ(calls(), (std::vector<Call>{{"Hide", "P", "P"}, {"Ok", "L", "L"}, {"Hide", "P", "P"}}));
+}
+
+TEST_F(DocumentLoaderTest, ReadsAttributesByKind) {
+    ASSERT_TRUE(loadDocumentFrom("attributes.zrk"));
+    const std::vector<Item*> items(sceneState().rootItems.begin(), sceneState().rootItems.end());
+    ASSERT_EQ(items.size(), 14u);
+
+    const Item* numbers = items[0];
+    EXPECT_FLOAT_EQ(numbers->pos.x, 12.5f);
+    EXPECT_FLOAT_EQ(numbers->pos.y, 0.0f);
+    EXPECT_FLOAT_EQ(numbers->scale.x, 1.0f) << "empty keeps the default";
+    EXPECT_FLOAT_EQ(numbers->scale.y, -20.0f);
+    EXPECT_FLOAT_EQ(numbers->srcOffset.x, 0.0f) << "no hexadecimal";
+    EXPECT_FLOAT_EQ(numbers->srcOffset.y, 0.5f);
+    EXPECT_TRUE(std::isinf(numbers->center.x) && numbers->center.x > 0) << "beyond float range";
+
+    // A text visual has the natural size 400 x 300; w and h do not move the centre.
+    EXPECT_EQ(items[1]->name, "page.txt");
+    EXPECT_EQ(items[1]->text, "A page of text.\n");
+    EXPECT_FLOAT_EQ(items[1]->center.x, 200.0f);
+    EXPECT_EQ(items[2]->name, "");
+    EXPECT_FLOAT_EQ(items[2]->size.x, 100.0f);
+    EXPECT_FLOAT_EQ(items[2]->size.y, 50.0f);
+    EXPECT_FLOAT_EQ(items[2]->center.x, 200.0f);
+    EXPECT_FLOAT_EQ(items[2]->center.y, 150.0f);
+    EXPECT_EQ(items[3]->name, "");
+
+    const struct {
+        std::size_t index;
+        bool shown;
+        bool clip;
+    } flags[] = {{4, false, false}, {5, false, false}, {6, false, false}, {7, false, false},
+                 {8, true, false},  {9, true, false},  {10, true, true},  {11, true, true}};
+    for (const auto& row : flags) {
+        EXPECT_EQ(items[row.index]->shown, row.shown) << items[row.index]->name;
+        EXPECT_EQ(items[row.index]->clip, row.clip) << items[row.index]->name;
+    }
+
+    const auto* text = dynamic_cast<const TextItem*>(items[12]);
+    ASSERT_NE(text, nullptr) << "a font makes a TextItem";
+    EXPECT_EQ(text->imageName, "font.png");
+    EXPECT_EQ(text->text, "");
+
+    const Item* handlers = items[13];
+    std::string letters;
+    for (EventCode code = kSubmit; code <= kRight; ++code) letters += *handlers->handlerFor(code);
+    // In event-code order: Submit, SubmitUp, Escape, EscapeUp, HoverOn, HoverOff, Load, Activate, Hide,
+    // PgDn, PgUp, Down, Up, Left, Right.
+    EXPECT_EQ(letters, "abcdefoghjilkmn");
+}
+
+TEST_F(DocumentLoaderTest, DefinesMacrosAfterAllItems) {
+    ASSERT_TRUE(loadDocumentFrom("macros.zrk"));
+    EXPECT_EQ(calls(), std::vector<Call>{}) << "onLoad ran before its macro existed";
+    EXPECT_EQ(macroTable().size(), 3u);
+    EXPECT_EQ(*macroTable().find("Open"), "Hide replaced");
+    EXPECT_EQ(*macroTable().find("Inner"), "Hide inner");
+    EXPECT_EQ(*macroTable().find("Two"), " Hide a");
+
+    // A reload keeps the macros, so this time the onLoad line finds the earlier definition.
+    ASSERT_TRUE(loadDocumentFrom("macros.zrk"));
+    EXPECT_EQ(calls(), (std::vector<Call>{{"Hide", "replaced", "i"}}));
+}
+
+TEST_F(DocumentLoaderTest, ValuesArriveAsUtf8WhateverTheEncoding) {
+    ASSERT_TRUE(loadDocumentFrom("cp1252.zrk"));
+    EXPECT_EQ(sceneState().rootItems.front()->name, "M\xC3\xBCller \xE2\x82\xAC");
+    ASSERT_TRUE(loadDocumentFrom("utf16.zrk"));
+    EXPECT_EQ(sceneState().rootItems.front()->name,
+              "Gr\xC3\xBC\xC3\x9F"
+              "e \xE2\x82\xAC");
+}
+
+TEST_F(DocumentLoaderTest, EntitiesAreNeitherFetchedNorExpanded) {
+    ASSERT_TRUE(loadDocumentFrom("entity.zrk"));
+    EXPECT_EQ(names(sceneState().rootItems), std::vector<std::string>{"real"});
+    EXPECT_EQ(sceneState().rootItems.front()->onSubmit, "Hide &word; & A");
+}
+
+TEST_F(DocumentLoaderTest, DocumentsWithoutARootElementFailAndBuildNothing) {
+    for (const char* path : {"missing.zrk", "malformed.zrk", "page.txt", "."}) {
+        ASSERT_TRUE(loadDocumentFrom("nesting.zrk"));
+        EXPECT_FALSE(loadDocumentFrom(path)) << path;
+        EXPECT_TRUE(sceneState().rootItems.empty()) << path;
+        EXPECT_TRUE(sceneState().allSprites.empty()) << path;
+    }
+}
+
+TEST_F(DocumentLoaderTest, OddButValidDocumentsLoadWithWhatTheyHold) {
+    // A root named item is never loaded, nor anything below it.
+    ASSERT_TRUE(loadDocumentFrom("rootitem.zrk"));
+    EXPECT_TRUE(sceneState().rootItems.empty());
+    ASSERT_TRUE(loadDocumentFrom("empty.zrk"));
+    EXPECT_TRUE(sceneState().rootItems.empty());
+    ASSERT_TRUE(loadDocument()) << "data//Quintora.ZRK";
+    EXPECT_EQ(names(sceneState().rootItems), std::vector<std::string>{"default"});
+}
+
+TEST_F(DocumentLoaderTest, ProgressStepsAndMessagePumping) {
+    std::vector<int> steps;
+    int pumps = 0;
+    setLoaderHooks({[&pumps] { ++pumps; }, [&steps](int step) { steps.push_back(step); }});
+    ASSERT_TRUE(loadDocumentFrom("seven.zrk"));
+    EXPECT_EQ(steps, std::vector<int>(7, 7021));
+    EXPECT_EQ(pumps, 14) << "before and after each item";
+
+    steps.clear();
+    ASSERT_TRUE(loadDocumentFrom("empty.zrk"));
+    EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(DocumentLoaderTest, ReloadDiscardsTheEarlierSceneButKeepsMacros) {
+    ASSERT_TRUE(loadDocumentFrom("before-reload.zrk"));
+    ASSERT_EQ(timerList().size(), 1u);
+    Item* old = sceneState().rootItems.front();
+    sceneState().hoveredItem = old;
+    sceneState().submitTarget = old;
+    sceneState().drawnItems.push_back(old);
+
+    ASSERT_TRUE(loadDocumentFrom("after-reload.zrk"));
+    EXPECT_EQ(names(sceneState().rootItems), std::vector<std::string>{"new"});
+    EXPECT_EQ(sceneState().allSprites.size(), 1u);
+    EXPECT_TRUE(sceneState().drawnItems.empty());
+    EXPECT_EQ(sceneState().hoveredItem, nullptr);
+    EXPECT_EQ(sceneState().submitTarget, nullptr);
+    EXPECT_TRUE(timerList().empty());
+    EXPECT_EQ(calls(), std::vector<Call>{}) << "no end command runs on a reload";
+    EXPECT_NE(macroTable().find("Kept"), nullptr);
+}
+
+TEST_F(DocumentLoaderTest, ReloadDuringALoadIsRefused) {
+    std::vector<bool> nested;
+    setLoaderHooks({[&nested] { nested.push_back(loadDocumentFrom("after-reload.zrk")); }, {}});
+    ASSERT_TRUE(loadDocumentFrom("nesting.zrk"));
+    EXPECT_EQ(nested, std::vector<bool>(14, false));
+    EXPECT_EQ(names(sceneState().rootItems), (std::vector<std::string>{"A", "X", "B"}));
+}
+
+}  // namespace
+}  // namespace quintora::testing

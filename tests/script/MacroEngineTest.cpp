@@ -1,0 +1,186 @@
+// Command-line splitting, dispatch and macro expansion, checked through the calls a line makes.
+#include "script/MacroEngine.h"
+
+#include <gtest/gtest.h>
+
+#include "ScriptFixture.h"
+
+namespace quintora::testing {
+namespace {
+
+struct LineCase {
+    const char* what;
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> macros;
+    std::vector<Call> expected;
+    bool result;
+};
+
+class RunCommandLineTest : public ScriptTest {};
+
+TEST_F(RunCommandLineTest, RunsEachCommandAsTheSplittingRulesSay) {
+    const Call hideA{"Hide", "a", "-"};
+    const Call hideB{"Hide", "b", "-"};
+    const std::vector<std::pair<std::string, std::string>> open = {{"Open", "Hide cover; Activate {0}"}};
+    const std::vector<std::pair<std::string, std::string>> change = {{"C", "Change {0} {1}"}};
+    const LineCase cases[] = {
+        {"empty line", "", {}, {}, false},
+        {"only semicolons", ";;;", {}, {}, false},
+        {"only spaces", "   ", {}, {}, false},
+        {"one space after ;", "Hide a; Hide b", {}, {hideA, hideB}, false},
+        {"no space after ;", "Hide a;Hide b", {}, {hideA, hideB}, false},
+        {"four spaces after ;", "Hide a;    Hide b", {}, {hideA, hideB}, false},
+        {"space before ; stays in args", "Hide a ;Hide b", {}, {{"Hide", "a ", "-"}, hideB}, false},
+        {"empty command between", "Hide a;;Hide b", {}, {hideA, hideB}, false},
+        {"space after second ; names the empty command", "Hide a;; Hide b", {}, {hideA}, false},
+        {"trailing ;", "Hide a;", {}, {hideA}, false},
+        {"no space: own name as args", "Hide", {}, {{"Hide", "Hide", "-"}}, false},
+        {"two spaces keep one", "Activate  menu", {}, {{"Activate", " menu", "-"}}, false},
+        {"leading space: empty name", " Hide a;Hide b", {}, {hideB}, false},
+        {"tab is no separator", "Hide\ta", {}, {}, false},
+        {"unknown name", "Nope x;Hide a", {}, {hideA}, false},
+        {"true then false", "Ok x;Hide a", {}, {{"Ok", "x", "-"}, hideA}, true},
+        {"false then true", "Hide a;Ok x", {}, {hideA, {"Ok", "x", "-"}}, true},
+        {"macro with argument",
+         "Open page1",
+         open,
+         {{"Hide", "cover", "-"}, {"Activate", "page1", "-"}},
+         false},
+        {"macro without argument gets its name",
+         "Open",
+         open,
+         {{"Hide", "cover", "-"}, {"Activate", "Open", "-"}},
+         false},
+        {"runs of spaces between words", "C a  b", change, {{"Change", "a b", "-"}}, false},
+        {"leading space gives an empty first word", "C  a b", change, {{"Change", " a", "-"}}, false},
+        {"eleventh word fills {:}",
+         "E 0 1 2 3 4 5 6 7 8 9 ten",
+         {{"E", "Hide {:}"}},
+         {{"Hide", "ten", "-"}},
+         false},
+        {"unfilled placeholder passes literally",
+         "A x",
+         {{"A", "Activate {1}"}},
+         {{"Activate", "{1}", "-"}},
+         false},
+        {"command and macro of one name: built-in first",
+         "Hide a",
+         {{"Hide", "Activate m"}},
+         {hideA, {"Activate", "m", "-"}},
+         false},
+        {"macro result counts", "Yes", {{"Yes", "Ok 1"}}, {{"Ok", "1", "-"}}, true},
+        {"empty macro text runs nothing", "Nil x", {{"Nil", ""}}, {}, false},
+        {"macro text with a leading space", "Sp", {{"Sp", " Hide a;Hide b"}}, {hideB}, false},
+        {"macro calling a macro",
+         "M1 z",
+         {{"M1", "M2 {0}"}, {"M2", "Hide {0}"}},
+         {{"Hide", "z", "-"}},
+         false},
+        {"word holding its own placeholder",
+         "S {0}",
+         {{"S", "Hide {0}{0}"}},
+         {{"Hide", "{0}{0}", "-"}},
+         false},
+        {"word holding a later placeholder",
+         "W {1} b",
+         {{"W", "Hide {0} {1}"}},
+         {{"Hide", "b b", "-"}},
+         false},
+        {"twelfth word fills {;}",
+         "P a b c d e f g h i j k l",
+         {{"P", "Hide {;}"}},
+         {{"Hide", "l", "-"}},
+         false},
+        {"unfilled {;} cuts the expanded line", "P a", {{"P", "Hide {;}"}}, {{"Hide", "{", "-"}}, false},
+    };
+    for (const LineCase& row : cases) {
+        SCOPED_TRACE(row.what);
+        macroTable() = MacroTable{};
+        defineMacros(row.macros);
+        calls().clear();
+        EXPECT_EQ(runCommandLine(row.line, Vec3{}, nullptr), row.result);
+        EXPECT_EQ(calls(), row.expected);
+    }
+}
+
+TEST_F(RunCommandLineTest, MacrosRunWithTheCallersPositionAndSender) {
+    defineMacros({{"Outer", "Inner {0}"}, {"Inner", "Hide {0}"}});
+    Item* sender = item("menu");
+    EXPECT_FALSE(runCommandLine("Outer logo", Vec3{3, 4, 0}, sender));
+    EXPECT_EQ(calls(), (std::vector<Call>{{"Hide", "logo", "menu"}}));
+    EXPECT_EQ(lastPosition().x, 3);
+    EXPECT_EQ(lastPosition().y, 4);
+}
+
+TEST_F(RunCommandLineTest, SelfCallingMacroStopsAtTheNestingBound) {
+    defineMacros({{"Loop", "Hide x;Loop"}});
+    EXPECT_FALSE(runCommandLine("Loop;Ok after", Vec3{}, nullptr));
+    // Levels 2 to 64 each run one Hide; the 65th runs nothing and abandons the whole line.
+    EXPECT_EQ(calls().size(), static_cast<std::size_t>(kMaxCommandNesting - 1));
+    EXPECT_EQ(std::count(calls().begin(), calls().end(), Call{"Ok", "after", "-"}), 0);
+
+    calls().clear();
+    EXPECT_TRUE(runCommandLine("Ok next", Vec3{}, nullptr)) << "the next line runs normally";
+    EXPECT_EQ(calls(), (std::vector<Call>{{"Ok", "next", "-"}}));
+}
+
+TEST_F(RunCommandLineTest, FanningOutMacroEnds) {
+    // Depth alone would allow 2^64 calls here.
+    defineMacros({{"Fan", "Hide x;Fan;Fan"}});
+    EXPECT_FALSE(runCommandLine("Fan", Vec3{}, nullptr));
+    EXPECT_LE(calls().size(), static_cast<std::size_t>(kMaxCommandNesting));
+}
+
+TEST_F(RunCommandLineTest, InstalledEngineRunsItemHandlers) {
+    Item* button = item("button");
+    button->onSubmit = "Ok pressed";
+    EXPECT_TRUE(button->handleEvent(kSubmit, Vec3{}));
+    EXPECT_EQ(calls(), (std::vector<Call>{{"Ok", "pressed", "button"}}));
+}
+
+struct ExpandCase {
+    std::string text;
+    std::string args;
+    std::string expected;
+};
+
+TEST(ExpandMacroTest, ReplacesPlaceholdersWordByWord) {
+    const ExpandCase cases[] = {
+        {"Activate {0}", "", "Activate {0}"},
+        {"{0}-{1}", "a  b", "a-b"},
+        {"{0}-{1}-{2}", " a b", "-a-b"},
+        {"{0}|{1}|{2}", "  x", "||x"},
+        {"{0}-{1}", "a ", "a-{1}"},
+        {"{0} and {0}", "x", "x and x"},
+        {"{0}{0}", "{0}", "{0}{0}"},
+        {"{0}", "{0}{0}", "{0}{0}"},
+        {"{0} {1}", "{1} b", "b b"},
+        {"{9}{:}{;}", "0 1 2 3 4 5 6 7 8 9 ten eleven", "9teneleven"},
+        {"no placeholders", "a b", "no placeholders"},
+    };
+    for (const ExpandCase& row : cases) {
+        EXPECT_EQ(expandMacro(row.text, row.args), row.expected)
+            << row.text << " with \"" << row.args << "\"";
+    }
+}
+
+TEST(CommandRegistryTest, StartupRegistersTheNineteenNames) {
+    CommandRegistry registry;
+    registerStartupCommands(registry, StartupCommands{});
+    EXPECT_EQ(registry.size(), 19u);
+    for (const char* name :
+         {"", "PlayTrack", "PlaySfx", "ExitApp", "Activate", "ActivateSingle", "Hide", "PauseTrack",
+          "PrevTrack", "NextTrack", "Change", "SetTimer", "ResetTimer", "SetTimerInit", "SetTimerEnd",
+          "KillTimer", "SendEvent", "Execute", "ScanSubmittable"}) {
+        CommandHandler handler = nullptr;
+        EXPECT_TRUE(registry.find(name, handler)) << name;
+        // Only the empty name and the audio commands, which the shell supplies, are left without one.
+        const std::string text = name;
+        const bool suppliedByShell = text.empty() || text == "PlayTrack" || text == "PlaySfx" ||
+                                     text.find("Track") != std::string::npos;
+        EXPECT_EQ(handler == nullptr, suppliedByShell) << name;
+    }
+}
+
+}  // namespace
+}  // namespace quintora::testing

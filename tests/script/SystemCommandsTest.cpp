@@ -1,0 +1,162 @@
+// SendEvent's receivers and their order, Execute through a recording opener, and ExitApp.
+#include "script/SystemCommands.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "ScriptFixture.h"
+
+namespace quintora::testing {
+namespace {
+
+class SendEventTest : public ScriptTest {
+  protected:
+    void SetUp() override {
+        ScriptTest::SetUp();
+        commandRegistry().add("SendEvent", &commands::SendEvent);
+        // The sender S has children C1 and C2 (C2 in front); D1 and D2 are drawn, D1 topmost. Every Up
+        // handler records its Item and reports false, so each delivery is seen.
+        sender_ = item("S");
+        for (const char* name : {"C1", "C2"}) sender_->addChild(item(name));
+        for (const char* name : {"D1", "D2"}) sceneState().drawnItems.push_back(item(name));
+        for (Sprite* sprite : sceneState().allSprites) {
+            auto* each = static_cast<Item*>(sprite);
+            each->onUp = "Hide " + each->name;
+            each->onSubmit = "Activate " + each->name;
+        }
+        sceneState().mousePos = Vec3{7, 8, 0};
+    }
+
+    static std::vector<std::string> receivers() {
+        std::vector<std::string> out;
+        for (const Call& call : calls()) out.push_back(call.command + " " + call.args);
+        return out;
+    }
+
+    Item* sender_ = nullptr;
+};
+
+TEST_F(SendEventTest, OffersTheEventToSenderChildrenThenDrawnItems) {
+    const std::vector<std::string> all = {"Hide S", "Hide C2", "Hide S", "Hide C1",
+                                          "Hide S", "Hide D1", "Hide D2"};
+    const std::vector<std::string> drawnOnly = {"Hide D1", "Hide D2"};
+    const struct {
+        std::string args;
+        bool withSender;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"Up", true, all},
+        {"Up TOTAL", true, drawnOnly},
+        {"Up  TOTAL", true, drawnOnly},
+        {"Up total", true, all},
+        {"Up TOTAL now", true, all},
+        {"Up", false, drawnOnly},  // from a timer
+        {"Submit", false, {"Activate D1", "Activate D2"}},
+        {"up", true, {}},
+        {"SubmitUp", true, {}},
+        {" Up", true, {}},
+        {"SendEvent", true, {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.args);
+        calls().clear();
+        EXPECT_FALSE(commands::SendEvent(row.args, Vec3{1, 2, 0}, row.withSender ? sender_ : nullptr));
+        EXPECT_EQ(receivers(), row.expected);
+    }
+    EXPECT_EQ(lastPosition().x, 7) << "events carry mousePos";
+}
+
+TEST_F(SendEventTest, StopsAtTheFirstItemThatHandlesIt) {
+    sceneState().drawnItems.front()->onUp = "Ok D1";
+    EXPECT_TRUE(commands::SendEvent("Up TOTAL", Vec3{}, sender_));
+    EXPECT_EQ(receivers(), std::vector<std::string>{"Ok D1"});
+}
+
+TEST_F(SendEventTest, AHandlerSendingItsOwnEventEnds) {
+    sender_->onUp = "SendEvent Up";
+    EXPECT_FALSE(runCommandLine("SendEvent Up", Vec3{}, sender_));
+    EXPECT_TRUE(runCommandLine("Ok after", Vec3{}, nullptr)) << "the engine recovers";
+}
+
+TEST_F(ScriptTest, ExitAppRequestsQuitAndTheLineGoesOn) {
+    commandRegistry().add("ExitApp", &commands::ExitApp);
+    EXPECT_TRUE(runCommandLine("ExitApp;Hide menu", Vec3{}, nullptr));
+    EXPECT_TRUE(sceneState().quitRequested);
+    EXPECT_EQ(calls(), (std::vector<Call>{{"Hide", "menu", "-"}}));
+}
+
+// Execute with a stand-in opener that writes how many arguments it got, and the first one, to a file.
+class ExecuteTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() / ("quintora-execute-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder_);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+        const std::filesystem::path opener = folder_ / "opener.sh";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > seen.tmp && mv seen.tmp seen\n";
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        ::setenv("QUINTORA_OPENER", opener.c_str(), 1);
+    }
+
+    void TearDown() override {
+        ::unsetenv("QUINTORA_OPENER");
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    // What the opener wrote, waiting for it to run (it is started, not waited for).
+    static std::string seen() {
+        for (int attempt = 0; attempt < 500 && !std::filesystem::exists("seen"); ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::ifstream file("seen");
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path folder_;
+    std::filesystem::path previous_;
+};
+
+TEST_F(ExecuteTest, HandsTheWholeNameToTheOpenerAsOneArgument) {
+    const std::string name = "my film; rm -rf $HOME `x`.avi";
+    std::ofstream(folder_ / name) << "video";
+    EXPECT_TRUE(commands::Execute(name, Vec3{}, nullptr));
+    EXPECT_EQ(seen(), "1\n" + name + "\n");
+    // The intermediate child is reaped at once and the opener belongs to the system: no child is left.
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+}
+
+TEST_F(ExecuteTest, ContentPathRulesAndOptionLikeNames) {
+    std::filesystem::create_directories(folder_ / "data");
+    std::ofstream(folder_ / "data" / "Clip.avi") << "video";
+    EXPECT_TRUE(commands::Execute("DATA\\clip.avi", Vec3{}, nullptr));
+    EXPECT_EQ(seen(), "1\ndata/Clip.avi\n");
+
+    std::filesystem::remove(folder_ / "seen");
+    std::ofstream(folder_ / "--help") << "x";
+    EXPECT_TRUE(commands::Execute("--help", Vec3{}, nullptr));
+    EXPECT_EQ(seen(), "1\n./--help\n");
+}
+
+TEST_F(ExecuteTest, FailsForAMissingFileOrOpener) {
+    EXPECT_FALSE(commands::Execute("missing.avi", Vec3{}, nullptr));
+    EXPECT_FALSE(commands::Execute("Execute", Vec3{}, nullptr));
+    std::ofstream(folder_ / "present.avi") << "video";
+    ::setenv("QUINTORA_OPENER", (folder_ / "no-such-opener").c_str(), 1);
+    EXPECT_FALSE(commands::Execute("present.avi", Vec3{}, nullptr));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "seen"));
+}
+
+}  // namespace
+}  // namespace quintora::testing
