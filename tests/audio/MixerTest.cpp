@@ -1,0 +1,226 @@
+// The mixer on its own, rendered offline: every stream format, the channel states, volume, rate,
+// positions, the end of a stream, and the playback limit of samples.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "AudioTestSupport.h"
+#include "audio/Mixer.h"
+
+namespace quintora::testing {
+namespace {
+
+using State = Mixer::State;
+
+class MixerTest : public ::testing::Test {
+  protected:
+    std::unique_ptr<Mixer> mixer = Mixer::createOffline();
+    Rendered render(double seconds) { return testing::render(*mixer, seconds); }
+};
+
+// 441 Hz gives 882 sign changes a second.
+constexpr double kCrossingsPerSecond = 882.0;
+
+TEST_F(MixerTest, EveryStreamFormatDecodesToItsToneAtItsOwnRate) {
+    struct Row {
+        const char* file;
+        std::uint64_t minLength, maxLength;  // bytes; lossy encoders pad their ends
+    };
+    std::vector<Row> rows = {
+        {"tone.wav", 88200, 88200}, {"tone.flac", 88200, 88200}, {"tone.ogg", 88200, 88200}};
+    if (haveMp3()) rows.push_back({"tone.mp3", 88200, 88200 + 4 * 4608});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const Mixer::Handle h = mixer->createStream(fixture(row.file));
+        ASSERT_NE(h, 0u);
+        const auto info = mixer->channelInfo(h);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->frequency, 44100);
+        EXPECT_EQ(info->channels, 2);
+        EXPECT_GE(*mixer->length(h), row.minLength * 2);
+        EXPECT_LE(*mixer->length(h), row.maxLength * 2);
+        EXPECT_NEAR(*mixer->bytesToSeconds(h, 176400), 1.0, 1e-9);
+
+        ASSERT_TRUE(mixer->play(h, false));
+        const Rendered out = render(0.3);
+        // Skip the fade-in and any encoder delay, then count a tenth of a second.
+        const std::size_t from = framesOf(0.1);
+        EXPECT_NEAR(out.zeroCrossings(from, from + framesOf(0.1)), kCrossingsPerSecond / 10, 2);
+        EXPECT_NEAR(out.rms(from, from + framesOf(0.1)), 0.5 / std::sqrt(2.0), 0.01);
+        mixer->free(h);
+    }
+}
+
+TEST_F(MixerTest, StatesDecideWhatIsHeardAndPauseKeepsThePosition) {
+    const Mixer::Handle h = mixer->createStream(fixture("long.ogg"));
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(mixer->state(h), State::Stopped);
+    EXPECT_EQ(render(0.1).peak(), 0.0);
+    EXPECT_FALSE(mixer->pause(h)) << "a stopped channel cannot pause";
+
+    ASSERT_TRUE(mixer->play(h, false));
+    EXPECT_GT(render(0.25).rms(), 0.3);
+    ASSERT_TRUE(mixer->pause(h));
+    EXPECT_EQ(mixer->state(h), State::Paused);
+    const std::uint64_t pausedAt = *mixer->position(h);
+    EXPECT_EQ(pausedAt, framesOf(0.25) * 4);
+    EXPECT_EQ(render(0.2).peak(), 0.0);
+    EXPECT_EQ(*mixer->position(h), pausedAt);
+
+    ASSERT_TRUE(mixer->play(h, false));
+    const Rendered resumed = render(0.1);
+    EXPECT_EQ(resumed.firstSound(), 0u) << "resuming does not start with the fade-in again";
+    EXPECT_GT(resumed.rms(), 0.3);
+    EXPECT_EQ(*mixer->position(h), pausedAt + framesOf(0.1) * 4);
+
+    ASSERT_TRUE(mixer->stop(h));
+    EXPECT_EQ(render(0.05).peak(), 0.0);
+    EXPECT_FALSE(mixer->play(0, false));
+    EXPECT_EQ(mixer->state(12345), State::Stopped);
+}
+
+TEST_F(MixerTest, AStreamThatEndedRestartsOnlyWhenAskedAndALoopingOneGoesOn) {
+    const Mixer::Handle h = mixer->createStream(fixture("tone.wav"));
+    ASSERT_TRUE(mixer->setLoop(h, false));
+    ASSERT_TRUE(mixer->play(h, false));
+    const Rendered played = render(0.6);
+    EXPECT_EQ(mixer->state(h), State::Stopped);
+    EXPECT_EQ(*mixer->position(h), *mixer->length(h));
+    EXPECT_EQ(played.rms(framesOf(0.51)), 0.0);
+
+    ASSERT_TRUE(mixer->play(h, false));
+    EXPECT_EQ(render(0.1).peak(), 0.0) << "resumed at its end";
+    EXPECT_EQ(mixer->state(h), State::Stopped);
+
+    ASSERT_TRUE(mixer->play(h, true));
+    EXPECT_GT(render(0.1).rms(), 0.3);
+    EXPECT_EQ(*mixer->position(h), framesOf(0.1) * 4);
+
+    ASSERT_TRUE(mixer->setLoop(h, true));
+    const Rendered looped = render(1.0);
+    EXPECT_EQ(mixer->state(h), State::Playing);
+    EXPECT_GT(looped.rms(framesOf(0.5), framesOf(0.9)), 0.3) << "a looping stream starts over";
+}
+
+TEST_F(MixerTest, VolumeScalesTheLevelAndFrequencyTheRate) {
+    const Mixer::Handle h = mixer->createStream(fixture("long.wav"));
+    ASSERT_TRUE(mixer->play(h, false));
+    render(0.05);
+    const double full = render(0.2).rms();
+    ASSERT_TRUE(mixer->setVolume(h, 192));
+    EXPECT_EQ(*mixer->volume(h), 192);
+    EXPECT_NEAR(render(0.2).rms() / full, 192.0 / 255.0, 0.002);
+    ASSERT_TRUE(mixer->setVolume(h, 256));
+    EXPECT_EQ(*mixer->volume(h), 255) << "above the maximum counts as the maximum";
+    ASSERT_TRUE(mixer->setVolume(h, 0));
+    EXPECT_EQ(render(0.05).peak(), 0.0);
+    ASSERT_TRUE(mixer->setVolume(h, 255));
+
+    const Rendered normal = render(0.2);
+    ASSERT_TRUE(mixer->setFrequency(h, 88200));
+    const std::uint64_t before = *mixer->position(h);
+    const Rendered doubled = render(0.2);
+    EXPECT_NEAR(doubled.zeroCrossings(), 2 * normal.zeroCrossings(), 2);
+    EXPECT_EQ(*mixer->position(h) - before, framesOf(0.4) * 4) << "twice the source consumed";
+    EXPECT_FALSE(mixer->setFrequency(h, 0));
+}
+
+TEST_F(MixerTest, PanMovesTheSoundBetweenTheSides) {
+    const Mixer::Handle h = mixer->createStream(fixture("long.wav"));
+    ASSERT_TRUE(mixer->play(h, false));
+    render(0.05);
+    for (int pan : {-100, 0, 100}) {
+        SCOPED_TRACE(pan);
+        ASSERT_TRUE(mixer->setPan(h, pan));
+        const Rendered out = render(0.1);
+        double left = 0, right = 0;
+        for (std::size_t i = 0; i < out.frames(); ++i) {
+            left += std::fabs(out.samples[i * 2]);
+            right += std::fabs(out.samples[i * 2 + 1]);
+        }
+        EXPECT_EQ(left == 0, pan == 100);
+        EXPECT_EQ(right == 0, pan == -100);
+        if (pan == 0) {
+            EXPECT_NEAR(left, right, left * 1e-6);
+        }
+    }
+}
+
+TEST_F(MixerTest, SeekingLandsExactlyInEveryStreamFormat) {
+    for (const char* file : {"long.ogg", "long.wav"}) {
+        SCOPED_TRACE(file);
+        const Mixer::Handle h = mixer->createStream(fixture(file));
+        const std::uint64_t length = *mixer->length(h);
+        ASSERT_TRUE(mixer->setPosition(h, length / 2));
+        EXPECT_EQ(*mixer->position(h), length / 2);
+        ASSERT_TRUE(mixer->play(h, false));
+        const Rendered out = render(0.1);
+        EXPECT_EQ(out.firstSound(), 0u) << "mid-tone, not the fade-in";
+        EXPECT_EQ(*mixer->position(h), length / 2 + framesOf(0.1) * 4);
+        // Near the end, where a coarse seek would land wrong.
+        const std::uint64_t nearEnd = length - framesOf(0.05) * 4;
+        ASSERT_TRUE(mixer->setPosition(h, nearEnd));
+        ASSERT_TRUE(mixer->setLoop(h, false));
+        const Rendered tail = render(0.1);
+        EXPECT_GT(tail.rms(0, framesOf(0.04)), 0.01);
+        EXPECT_EQ(tail.rms(framesOf(0.05) + 1), 0.0);
+        EXPECT_FALSE(mixer->setPosition(h, length + 4)) << "beyond the end";
+        mixer->free(h);
+    }
+}
+
+TEST_F(MixerTest, ASampleHasAtMostItsPlaybacksBusyAndReusesStoppedOnes) {
+    const Mixer::Handle sample = mixer->loadSample(fixture("blip.wav"), 4);
+    ASSERT_NE(sample, 0u);
+    const auto info = mixer->sampleInfo(sample);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->frequency, 44100);
+    EXPECT_EQ(info->volume, 255);
+    std::vector<Mixer::Handle> playbacks;
+    for (int i = 0; i < 4; ++i) {
+        playbacks.push_back(mixer->sampleChannel(sample));
+        ASSERT_NE(playbacks.back(), 0u);
+        ASSERT_TRUE(mixer->play(playbacks.back(), false));
+    }
+    EXPECT_EQ(mixer->sampleChannel(sample), 0u) << "four are busy";
+    EXPECT_NEAR(render(0.05).peak(), 0.4, 0.01) << "four in step add up";
+
+    ASSERT_TRUE(mixer->sampleStop(sample));
+    for (Mixer::Handle h : playbacks) EXPECT_EQ(mixer->state(h), State::Stopped);
+    const Mixer::Handle reused = mixer->sampleChannel(sample);
+    EXPECT_NE(reused, 0u);
+    EXPECT_EQ(mixer->state(playbacks.front()), State::Stopped);
+    EXPECT_FALSE(mixer->free(reused)) << "a playback goes with its sample";
+    EXPECT_TRUE(mixer->free(sample));
+    EXPECT_FALSE(mixer->play(reused, false));
+}
+
+TEST_F(MixerTest, ModulesReportAndSeekTheirOrders) {
+    const Mixer::Handle h = mixer->loadModule(fixture("three.mod"));
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(*mixer->moduleOrders(h), 3);
+    EXPECT_EQ(*mixer->length(h), framesOf(0.6) * 4);
+    EXPECT_EQ(mixer->channelInfo(h)->frequency, 44100);
+    ASSERT_TRUE(mixer->seekOrder(h, 2));
+    EXPECT_EQ(*mixer->position(h), framesOf(0.4) * 4);
+    EXPECT_FALSE(mixer->seekOrder(h, 3));
+    EXPECT_FALSE(mixer->moduleOrders(mixer->createStream(fixture("tone.wav"))));
+    ASSERT_TRUE(mixer->setLoop(h, false));
+    ASSERT_TRUE(mixer->play(h, false));
+    const Rendered out = render(0.3);
+    EXPECT_GT(out.rms(0, framesOf(0.15)), 0.05);
+    EXPECT_EQ(mixer->state(h), State::Stopped) << "the last order has played";
+}
+
+TEST_F(MixerTest, FilesThatAreNoSoundDoNotLoad) {
+    for (const std::string& path : {fixture("notaudio.txt"), fixture("notaudio.txt") + ".missing"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(mixer->loadModule(path), 0u);
+        EXPECT_EQ(mixer->createStream(path), 0u);
+        EXPECT_EQ(mixer->loadSample(path, 4), 0u);
+    }
+    EXPECT_EQ(mixer->loadModule(fixture("tone.wav")), 0u) << "a wave file is no module";
+}
+
+}  // namespace
+}  // namespace quintora::testing
