@@ -33,6 +33,39 @@ inline bool recordingRunner(CommandLine line, Vec3, Item* sender) {
     return line.starts_with("+");
 }
 
+// Empties the scene state and the recorded runs.
+inline void resetScene() {
+    sceneState() = SceneState{};
+    recordedRuns().clear();
+}
+
+// Destroys every Sprite made since the last reset, as the shell does at shutdown.
+inline void destroySprites() {
+    for (Sprite* sprite : sceneState().allSprites) delete sprite;
+    sceneState().allSprites.clear();
+}
+
+// An Item without a visual, named `name`, with box `w` x `h` and centre (0, 0).
+inline Item* item(const std::string& name, float x = 0, float y = 0, float w = 0, float h = 0) {
+    auto* made = new Item("");
+    made->name = name;
+    made->pos = {x, y, 0};
+    made->size = {w, h, 0};
+    return made;
+}
+
+// Appends `made` to rootItems and returns it.
+inline Item* root(Item* made) {
+    sceneState().rootItems.push_back(made);
+    return made;
+}
+
+inline std::vector<std::string> names(const auto& list) {
+    std::vector<std::string> out;
+    for (const Item* entry : list) out.push_back(entry != nullptr ? entry->name : "(none)");
+    return out;
+}
+
 class SceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -42,34 +75,8 @@ class SceneTest : public ::testing::Test {
 
     void TearDown() override {
         setCommandRunner(nullptr);
-        for (Sprite* sprite : sceneState().allSprites) delete sprite;
+        destroySprites();
         resetScene();
-    }
-
-    // An Item without a visual, named `name`, with box `w` x `h` and centre (0, 0).
-    static Item* item(const std::string& name, float x = 0, float y = 0, float w = 0, float h = 0) {
-        auto* made = new Item("");
-        made->name = name;
-        made->pos = {x, y, 0};
-        made->size = {w, h, 0};
-        return made;
-    }
-
-    static Item* root(Item* made) {
-        sceneState().rootItems.push_back(made);
-        return made;
-    }
-
-    static std::vector<std::string> names(const auto& list) {
-        std::vector<std::string> out;
-        for (const Item* entry : list) out.push_back(entry != nullptr ? entry->name : "(none)");
-        return out;
-    }
-
-  private:
-    static void resetScene() {
-        sceneState() = SceneState{};
-        recordedRuns().clear();
     }
 };
 

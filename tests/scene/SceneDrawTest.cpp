@@ -1,0 +1,233 @@
+// Drawing on the software renderer, read back and compared with golden images in tests/golden: image
+// placement by centre and scale, transform composition down the tree, clips, hidden Items, the
+// outline-everything view, and scrolled TextItems.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "SceneFixture.h"
+#include "fontgen/FontImage.h"
+#include "scene/SceneFrame.h"
+#include "scene/TextItem.h"
+#include "testing/DeviceFixture.h"
+#include "testing/GoldenImage.h"
+
+namespace quintora::scenetest {
+namespace {
+
+constexpr std::uint32_t kBlack = 0xFF000000;
+constexpr std::uint32_t kMarker = 0xFFFFFFFF;
+constexpr std::uint32_t kRed = 0xFFFF0000;
+constexpr std::uint32_t kGreen = 0xFF00FF00;
+constexpr std::uint32_t kBlue = 0xFF0000FF;
+constexpr std::uint32_t kYellow = 0xFFFFFF00;
+
+class SceneDraw : public test::DeviceFixture {
+  protected:
+    void SetUp() override {
+        DeviceFixture::SetUp();
+        resetScene();
+    }
+
+    void TearDown() override {
+        destroySprites();
+        resetScene();
+        DeviceFixture::TearDown();
+    }
+
+    // A 16 x 8 picture in four coloured quadrants with a white marker pixel at its top-left corner, so
+    // that placement, scale and clipping show in every quadrant.
+    const std::string& quadImage() {
+        if (quadPath_.empty()) {
+            test::TestImage image(16, 8);
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 16; ++x)
+                    image.at(x, y) = y < 4 ? (x < 8 ? kRed : kGreen) : (x < 8 ? kBlue : kYellow);
+            }
+            image.at(0, 0) = kMarker;
+            quadPath_ = tempDir() + "/quad.png";
+            EXPECT_TRUE(test::savePng(image, quadPath_));
+        }
+        return quadPath_;
+    }
+
+    Item* picture(const std::string& name, float x, float y, float scale = 1, bool zeroCentre = true) {
+        auto* made = new Item(quadImage());
+        EXPECT_NE(made->image, nullptr);
+        made->name = name;
+        made->pos = {x, y, 0};
+        made->scale = {scale, scale, 1};
+        if (zeroCentre) made->center = {0, 0, 0};
+        return made;
+    }
+
+    // Draws one frame the way the frame loop does and returns its top-left w x h pixels.
+    test::TestImage frame(int w, int h) {
+        device().clearFrame(kBlack);
+        device().beginScene();
+        drawScene();
+        device().endScene();
+        EXPECT_TRUE(sceneState().clipStack.empty());
+        const test::TestImage full = backBuffer();
+        test::TestImage cropped(w, h);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) cropped.at(x, y) = full.at(x, y);
+        }
+        return cropped;
+    }
+
+  private:
+    std::string quadPath_;
+};
+
+TEST_F(SceneDraw, ImagesArePlacedByCentreAndScaleWhileOutlinesKeepToTheBox) {
+    Item* defaultCentre = root(picture("defaultCentre", 40, 20, 1, false));
+    root(picture("zeroCentre", 60, 10));
+    root(picture("zeroCentreDouble", 10, 40, 2));
+    root(picture("defaultCentreDouble", 100, 70, 2, false));
+    ASSERT_EQ(defaultCentre->center.x, 8);
+    sceneState().submitTarget = defaultCentre;
+
+    const test::TestImage image = frame(128, 96);
+    struct Probe {
+        int x, y;
+        std::uint32_t colour;
+    } probes[] = {
+        {24, 12, kMarker}, {38, 18, kYellow}, {23, 12, kBlack},  // default centre: one image size up-left
+        {60, 10, kMarker}, {75, 17, kYellow},                    // centre (0, 0): at pos
+        {10, 40, kMarker}, {11, 41, kMarker}, {12, 40, kRed},    {41, 55, kYellow}, {42, 55, kBlack},
+        {68, 54, kMarker}, {99, 69, kYellow}, {100, 70, kBlack},  // default centre at scale 2
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_EQ(image.at(probe.x, probe.y), probe.colour) << probe.x << ", " << probe.y;
+    }
+    EXPECT_TRUE(test::matchesGolden("scene_images", image));
+}
+
+TEST_F(SceneDraw, ChildrenComposeAboutTheParentCentreAndHiddenBranchesVanish) {
+    Item* parent = root(picture("parent", 60, 40, 2, false));  // centre (8, 4)
+    Item* child = picture("child", 20, 0);
+    Item* grandchild = picture("grandchild", 0, 10, 0.5f);
+    Item* hidden = picture("hidden", -20, 20);
+    Item* underHidden = picture("underHidden", 0, 0);
+    parent->addChild(hidden);
+    parent->addChild(child);
+    child->addChild(grandchild);
+    hidden->addChild(underHidden);
+    hidden->shown = false;
+
+    const test::TestImage image = frame(128, 96);
+    struct Probe {
+        int x, y;
+        std::uint32_t colour;
+    } probes[] = {
+        {28, 24, kMarker}, {59, 39, kYellow},   // parent: scale 2 about its default centre
+        {92, 36, kMarker}, {123, 51, kYellow},  // child at pos + centre + (20, 0) * 2 - centre * 2
+        {92, 56, kMarker}, {107, 63, kYellow}, {108, 63, kBlack},  // grandchild at scale 0.5 * 2
+        {12, 76, kBlack},  {30, 85, kBlack},                       // the hidden child would be here
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_EQ(image.at(probe.x, probe.y), probe.colour) << probe.x << ", " << probe.y;
+    }
+    EXPECT_EQ(names(sceneState().drawnItems), (std::vector<std::string>{"grandchild", "child", "parent"}));
+    EXPECT_EQ(child->pos.x, 20);
+    EXPECT_EQ(child->scale.x, 1);
+    EXPECT_TRUE(test::matchesGolden("scene_tree", image));
+}
+
+TEST_F(SceneDraw, NestedClipReplacesItsAncestorsRectangleUntilItPops) {
+    Item* front = root(picture("unclipped", 100, 60));
+    Item* panel = root(item("panel", 10, 10, 60, 40));
+    panel->clip = true;
+    Item* halfOutside = picture("halfOutside", 40, 20, 4);
+    Item* nested = item("nested", -10, -10, 30, 30);
+    nested->clip = true;
+    Item* insideNested = picture("insideNested", 0, 0, 4);
+    Item* afterNested = picture("afterNested", -8, 30, 2);
+    panel->addChild(halfOutside);
+    panel->addChild(nested);
+    panel->addChild(afterNested);
+    nested->addChild(insideNested);
+    static_cast<void>(front);
+
+    const test::TestImage image = frame(128, 96);
+    struct Probe {
+        int x, y;
+        std::uint32_t colour;
+    } probes[] = {
+        {60, 40, kRed},     {69, 49, kBlue},    {70, 40, kBlack}, {60, 50, kBlack},  // cut at the panel's box
+        {5, 5, kRed},       {29, 29, kBlue},    {30, 20, kBlack}, {20, 30, kBlack},  // the nested box alone
+        {0, 0, kMarker},                                                             // outside the panel
+        {20, 45, kGreen},   {20, 50, kBlack},   {9, 45, kBlack},                     // the panel's box again
+        {100, 60, kMarker}, {115, 67, kYellow},                                      // no scissor after
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_EQ(image.at(probe.x, probe.y), probe.colour) << probe.x << ", " << probe.y;
+    }
+    EXPECT_TRUE(test::matchesGolden("scene_clip", image));
+}
+
+TEST_F(SceneDraw, OutlineEverythingViewLabelsEveryShownItem) {
+    root(picture("logo", 20, 30));
+    Item* box = root(item("box", 70, 30, 40, 24));
+    box->color = 0xFFFFC000;
+    box->addChild(item("kid", 4, 10, 20, 10));
+    Item* gone = root(item("gone", 20, 60, 40, 20));
+    gone->shown = false;
+    sceneState().highlightAll = true;
+
+    const test::TestImage image = frame(128, 96);
+    auto anyInk = [&](int left, int top, int right, int bottom) {
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (image.at(x, y) != kBlack) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(anyInk(70, 23, 110, 30));  // the label of box, 7 units above it
+    EXPECT_TRUE(anyInk(69, 53, 111, 56));  // the outline along box's bottom edge
+    EXPECT_FALSE(anyInk(10, 58, 70, 90));  // nothing of the hidden item
+    EXPECT_EQ(names(sceneState().drawnItems), (std::vector<std::string>{"logo", "kid", "box"}));
+    EXPECT_FALSE(box->Sprite::draw(true, nullptr));  // no image and no text: nothing drawn
+    EXPECT_TRUE(test::matchesGolden("scene_outline_all", image));
+}
+
+TEST_F(SceneDraw, TextItemScrollsByCellsAndDropsCharactersOnTheLeft) {
+    const std::string font = tempDir() + "/font.png";
+    ASSERT_TRUE(fontgen::writePng(font, fontgen::makePatternFont(16, 16)));
+    const std::string article = tempDir() + "/article.txt";
+    std::ofstream(article, std::ios::binary) << "ABCD\nEFGH\nIJKL\nMNOP\n";
+
+    auto textItem = [&](float y, float offsetX, float offsetY, float height) {
+        auto* made = new TextItem(font, article);
+        made->pos = {0, y, 0};
+        made->center = {0, 0, 0};
+        made->size = {120, height, 0};
+        made->srcOffset = {offsetX, offsetY, 0};
+        root(made);
+        return made;
+    };
+    TextItem* vertical = textItem(0, 0, 24, 40);  // 1.5 cell heights down
+    textItem(50, 12, 0, 32);
+    textItem(90, 0, -1, 32);  // scrolled above the text: nothing shows
+
+    const test::TestImage image = frame(128, 128);
+    EXPECT_EQ(vertical->lines, (std::vector<std::string>{"ABCD\n", "EFGH\n", "IJKL\n", "MNOP\n"}));
+    struct Probe {
+        int x, y;
+        std::uint32_t colour;
+    } probes[] = {
+        {1, 0, kMarker},  {1, 5, kMarker},  {1, 6, kBlack},     // the lower half of E
+        {1, 11, kBlack},  {1, 12, kMarker},                     // I half a cell below the top
+        {1, 54, kMarker}, {12, 54, kBlack}, {13, 54, kMarker},  // B first, then C, A dropped
+    };
+    for (const Probe& probe : probes) {
+        EXPECT_EQ(image.at(probe.x, probe.y), probe.colour) << probe.x << ", " << probe.y;
+    }
+    EXPECT_EQ(names(sceneState().drawnItems), (std::vector<std::string>{"visual", "visual", "visual"}));
+    EXPECT_TRUE(test::matchesGolden("scene_text", image));
+}
+
+}  // namespace
+}  // namespace quintora::scenetest
