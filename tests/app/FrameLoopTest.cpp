@@ -1,0 +1,176 @@
+// The frame loop stepped with a fake clock and injected events, drawing with the real software renderer
+// into a window of the dummy video driver.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "AppFixture.h"
+#include "app/FrameLoop.h"
+#include "gfx/GraphicsDevice.h"
+#include "platform/Platform.h"
+#include "scene/SceneFrame.h"
+
+namespace quintora::apptest {
+namespace {
+
+class FakeClock : public Clock {
+  public:
+    std::uint32_t now() override { return time; }
+    void sleep(std::uint32_t ms) override { time += ms; }
+    std::uint32_t time = 0;
+};
+
+class FakeEvents : public EventSource {
+  public:
+    bool poll(InputEvent& event) override {
+        if (queue.empty()) return false;
+        event = queue.front();
+        queue.pop_front();
+        if (event.type == InputEvent::Type::MouseMove) {
+            x = event.x;
+            y = event.y;
+        }
+        return true;
+    }
+    bool wait(InputEvent& event) override { return poll(event); }
+    bool pointer(float& px, float& py) override {
+        px = x;
+        py = y;
+        return true;
+    }
+    void move(float px, float py) {
+        InputEvent e;
+        e.type = InputEvent::Type::MouseMove;
+        e.x = px;
+        e.y = py;
+        queue.push_back(e);
+    }
+    std::deque<InputEvent> queue;
+    float x = 0, y = 0;
+};
+
+class FrameLoopTest : public AppTest {
+  protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        std::string why;
+        ASSERT_TRUE(startPlatform(why)) << why;
+        app.windowed = true;
+        ASSERT_TRUE(app.mainWindow.open("Quintora", 1024, 768, ArgbImage{}));
+        ASSERT_TRUE(graphics().createDevice(app.mainWindow.handle(), 1024, 768, false, 16, 32, true, 0, 1));
+        graphics().createObjects();
+    }
+    void TearDown() override {
+        graphics().releaseObjects();
+        graphics().releaseDevice();
+        app.mainWindow.close();
+        stopPlatform();
+        AppTest::TearDown();
+    }
+    FakeClock clock;
+    FakeEvents events;
+};
+
+TEST(DashPattern, RotatesBothHalvesWithTheClock) {
+    struct Case {
+        std::uint32_t t, pattern;
+    } cases[] = {
+        {0, 0x0F0FFFFFu},            // neither part rotated
+        {127, 0x0F0FFFFFu},          // b is still 0
+        {128, 0x0F1FFFFFu},          // b = 1
+        {586, 0x1EFFFFFEu},          // a = 1, b = 4
+        {0xFFFFFFFFu, 0x8787FFFFu},  // t * 7 wraps in 32 bits: a = 31, b = 31
+    };
+    for (const Case& c : cases) EXPECT_EQ(dashPattern(c.t), c.pattern) << c.t;
+}
+
+TEST_F(FrameLoopTest, SleepsEveryOtherIterationAndTimesTheTimers) {
+    clock.time = 1000;
+    FrameLoop loop(app, clock, events, 1000, nullptr);
+    struct Step {
+        std::uint32_t workBefore;  // ms the clock moves before the iteration starts
+        std::int32_t frameTime;
+        std::uint32_t slept;
+    } steps[] = {
+        {0, 0, 33},    // the first iteration sleeps a whole period
+        {0, 33, 0},    // ... so the next one does not
+        {0, 0, 33},    // and so on, alternating
+        {5, 38, 0},    //
+        {10, 10, 23},  // work shortens the sleep
+        {40, 63, 0},   //
+        {40, 40, 0},   // a 40 ms iteration gives the timers 0.04 s
+    };
+    for (const Step& s : steps) {
+        clock.time += s.workBefore;
+        FrameReport report = loop.step();
+        EXPECT_EQ(report.frameTime, s.frameTime);
+        EXPECT_EQ(report.sleptMs, s.slept);
+        EXPECT_DOUBLE_EQ(report.timerStep, s.frameTime * 0.001);
+    }
+}
+
+TEST_F(FrameLoopTest, ClockWrapAndBackwardStep) {
+    clock.time = 0xFFFFFFF0u;
+    FrameLoop loop(app, clock, events, 0xFFFFFFF0u, nullptr);
+    loop.step();  // sleeps 33 ms across the wrap
+    EXPECT_EQ(clock.time, 0x11u);
+    EXPECT_EQ(loop.step().frameTime, 33) << "the difference is taken in 32 bits";
+    clock.time -= 100;
+    FrameReport backward = loop.step();
+    EXPECT_LT(backward.frameTime, 0);
+    EXPECT_EQ(backward.sleptMs, 0u) << "a negative difference skips the sleep";
+}
+
+TEST_F(FrameLoopTest, FirstIterationDrawsThenOnlyPatternChangesDo) {
+    clock.time = 5000;
+    FrameLoop loop(app, clock, events, 5000, nullptr);
+    EXPECT_TRUE(loop.step().drawn) << "the first frame always draws";
+    EXPECT_FALSE(sceneState().redrawNeeded);
+    auto parts = [](std::uint32_t t) { return std::pair{(t >> 7) & 31u, ((t * 7u) >> 12) & 31u}; };
+    int drawn = 0;
+    std::uint32_t previousReading = 5000;
+    for (int i = 0; i < 200; ++i) {
+        clock.time += 7;  // a little work per iteration
+        bool changes = parts(clock.time) != parts(previousReading);
+        previousReading = clock.time;
+        EXPECT_EQ(loop.step().drawn, changes) << "t = " << previousReading;
+        drawn += changes;
+    }
+    EXPECT_GT(drawn, 0);
+    sceneState().redrawNeeded = true;
+    EXPECT_TRUE(loop.step().drawn) << "a redraw request draws even without a pattern change";
+}
+
+TEST_F(FrameLoopTest, HoverOffComesBeforeHoverOn) {
+    Item* a = item("A", 100, 100, 50, 50);
+    Item* b = item("B", 300, 100, 50, 50);
+    handles(a, true);
+    handles(b, true);
+    FrameLoop loop(app, clock, events, 0, nullptr);
+    events.move(120, 120);
+    loop.step();
+    EXPECT_EQ(runs(), (std::vector<std::string>{"A:+hoveron"}));
+    runs().clear();
+    events.move(320, 120);
+    loop.step();
+    EXPECT_EQ(runs(), (std::vector<std::string>{"A:+hoveroff", "B:+hoveron"}));
+    runs().clear();
+    events.move(600, 600);
+    loop.step();
+    EXPECT_EQ(runs(), (std::vector<std::string>{"B:+hoveroff"}));
+    EXPECT_EQ(sceneState().hoveredItem, nullptr);
+    EXPECT_FLOAT_EQ(sceneState().mousePos.x, 600);
+}
+
+TEST_F(FrameLoopTest, CloseEndsTheRunAfterTheIteration) {
+    FrameLoop loop(app, clock, events, 0, nullptr);
+    InputEvent close;
+    close.type = InputEvent::Type::CloseRequest;
+    events.queue.push_back(close);
+    loop.run();
+    EXPECT_TRUE(sceneState().quitRequested);
+    EXPECT_EQ(clock.time, 33u) << "one iteration, run to its end";
+}
+
+}  // namespace
+}  // namespace quintora::apptest
