@@ -145,6 +145,10 @@ TEST_F(DocumentLoaderTest, EntitiesAreNeitherFetchedNorExpanded) {
     ASSERT_TRUE(loadDocumentFrom("entity.zrk"));
     EXPECT_EQ(names(sceneState().rootItems), std::vector<std::string>{"real"});
     EXPECT_EQ(sceneState().rootItems.front()->onSubmit, "Hide &word; & A");
+
+    // Neither the external DTD nor the parameter entity is read, so its attribute default never applies.
+    ASSERT_TRUE(loadDocumentFrom("dtd.zrk"));
+    EXPECT_EQ(names(sceneState().rootItems), std::vector<std::string>{"x.png"});
 }
 
 TEST_F(DocumentLoaderTest, DocumentsWithoutARootElementFailAndBuildNothing) {

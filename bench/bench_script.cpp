@@ -1,0 +1,176 @@
+// Script speed: loading generated documents of 10,000 and 20,000 items that share a few images (the load
+// must grow linearly: the ratio counter stays at or below 2.2), and running a four-command line with
+// one macro through the macro engine.
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "fontgen/FontImage.h"
+#include "gfx/GraphicsDevice.h"
+#include "script/CommandRegistry.h"
+#include "script/DocumentLoader.h"
+#include "script/MacroEngine.h"
+#include "script/MacroTable.h"
+
+namespace {
+
+using namespace quintora;
+namespace fs = std::filesystem;
+
+constexpr int kImages = 4;
+
+const fs::path& benchFolder() {
+    static const fs::path folder = [] {
+        const fs::path made = fs::temp_directory_path() / "quintora-bench-script";
+        fs::create_directories(made);
+        return made;
+    }();
+    return folder;
+}
+
+// A device on the dummy driver, so that the shared images really load into the texture cache.
+void prepareDevice() {
+    static const bool ready = [] {
+        SDL_Init(SDL_INIT_VIDEO);
+        SDL_Window* window = SDL_CreateWindow("bench_script", 0, 0, 1024, 768, SDL_WINDOW_HIDDEN);
+        if (window == nullptr || !graphics().createDevice(window, 1024, 768, false, 0, 32, true, 0, 0)) {
+            return false;
+        }
+        for (int i = 0; i < kImages; ++i) {
+            const fs::path image = benchFolder() / ("picture" + std::to_string(i) + ".png");
+            fontgen::writePng(image.string(), fontgen::ArgbImage(64, 48, 0xFF204080u + 0x10u * i));
+        }
+        return true;
+    }();
+    (void)ready;
+}
+
+// Pages of 99 nested buttons each, with handler lines and a macro per page, like a large magazine.
+std::string documentWith(int items) {
+    static std::map<int, std::string> made;
+    auto found = made.find(items);
+    if (found != made.end()) return found->second;
+
+    std::string text = "<?xml version=\"1.0\"?>\n<magazine>\n";
+    int written = 0;
+    for (int page = 0; written < items; ++page) {
+        const std::string pageName = "page" + std::to_string(page);
+        text += "<item name=\"" + pageName + "\" image=\"" + (benchFolder() / "picture0.png").string() +
+                "\" show=\"false\" x=\"0\" y=\"0\" onEscape=\"Hide " + pageName + "\">\n";
+        ++written;
+        for (int button = 0; button < 99 && written < items; ++button, ++written) {
+            const std::string image =
+                (benchFolder() / ("picture" + std::to_string(button % kImages) + ".png")).string();
+            text += "  <item name=\"b" + std::to_string(written) + "\" image=\"" + image + "\" x=\"" +
+                    std::to_string(button * 10) + ".5\" y=\"40\" sx=\"1.5\" show=\"true\" onSubmit=\"Open " +
+                    pageName + "\" onHoverOn=\"Change b" + std::to_string(written) + " cr =255\"/>\n";
+        }
+        text += "</item>\n<macro command=\"Open" + std::to_string(page) + " ActivateSingle {0} book\"/>\n";
+    }
+    text += "</magazine>\n";
+
+    const fs::path path = benchFolder() / ("items" + std::to_string(items) + ".zrk");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    return made.emplace(items, path.string()).first->second;
+}
+
+void prepareEngine() {
+    static const bool ready = [] {
+        registerStartupCommands(commandRegistry(), StartupCommands{});
+        installCommandEngine();
+        return true;
+    }();
+    (void)ready;
+}
+
+// A document without items, loaded untimed before each timed load so that destroying the previous
+// scene is not counted with the next load.
+const std::string& emptyDocument() {
+    static const std::string path = [] {
+        const fs::path made = benchFolder() / "empty.zrk";
+        std::FILE* out = std::fopen(made.c_str(), "wb");
+        if (out != nullptr) {
+            std::fputs("<magazine/>\n", out);
+            std::fclose(out);
+        }
+        return made.string();
+    }();
+    return path;
+}
+
+double loadMilliseconds(const std::string& path) {
+    loadDocumentFrom(emptyDocument());
+    const auto start = std::chrono::steady_clock::now();
+    const bool loaded = loadDocumentFrom(path);
+    benchmark::DoNotOptimize(loaded);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_LoadDocument(benchmark::State& state) {
+    prepareDevice();
+    prepareEngine();
+    const std::string path = documentWith(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        loadDocumentFrom(emptyDocument());
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(loadDocumentFrom(path));
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadDocument)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Both sizes, best of three each, and their ratio: about 2 when the load is linear.
+void BM_LoadScaling(benchmark::State& state) {
+    prepareDevice();
+    prepareEngine();
+    const std::string small = documentWith(10000);
+    const std::string large = documentWith(20000);
+    double bestSmall = 1e300;
+    double bestLarge = 1e300;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            bestSmall = std::min(bestSmall, loadMilliseconds(small));
+            bestLarge = std::min(bestLarge, loadMilliseconds(large));
+        }
+    }
+    state.counters["ms_10000"] = bestSmall;
+    state.counters["ms_20000"] = bestLarge;
+    state.counters["ratio"] = bestLarge / bestSmall;
+}
+BENCHMARK(BM_LoadScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+bool doNothing(std::string, Vec3, Item*) {
+    return false;
+}
+
+void BM_RunCommandLine(benchmark::State& state) {
+    CommandRegistry registry;
+    registry.add("Nop", &doNothing);
+    registry.add("Other", &doNothing);
+    std::swap(registry, commandRegistry());
+    macroTable().define("Twice", "Nop {0}; Other {1}");
+    installCommandEngine();
+    const CommandLine line = "Nop first;Other second; Twice a b;Nop last";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(runCommandLine(line, Vec3{}, nullptr));
+    }
+    std::swap(registry, commandRegistry());
+    state.counters["lines_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RunCommandLine);
+
+}  // namespace
+
+BENCHMARK_MAIN();
