@@ -113,7 +113,8 @@ bool ActivateSingle(std::string args, Vec3 position, Item* sender) {
 
     SceneState& state = sceneState();
     // A snapshot, because the Hide handlers run now and may reorder this very list.
-    const std::vector<Item*> siblings(child->parent->children.begin(), child->parent->children.end());
+    const Item* family = child->parent != nullptr ? child->parent : container;
+    const std::vector<Item*> siblings(family->children.begin(), family->children.end());
     for (Item* sibling : siblings) {
         if (sibling->name == childName) continue;
         state.redrawNeeded = true;

@@ -3,6 +3,7 @@
 // outline-everything view, and scrolled TextItems.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "SceneFixture.h"
@@ -227,6 +228,12 @@ TEST_F(SceneDraw, TextItemScrollsByCellsAndDropsCharactersOnTheLeft) {
     }
     EXPECT_EQ(names(sceneState().drawnItems), (std::vector<std::string>{"visual", "visual", "visual"}));
     EXPECT_TRUE(test::matchesGolden("scene_text", image));
+
+    // With an outline wanted, a TextItem enters drawnItems once for its outline pass and once more.
+    sceneState().submitTarget = vertical;
+    frame(1, 1);
+    EXPECT_EQ(std::count(sceneState().drawnItems.begin(), sceneState().drawnItems.end(), vertical), 2);
+    EXPECT_EQ(sceneState().drawnItems.size(), 6u);
 }
 
 }  // namespace
