@@ -36,6 +36,8 @@ std::unique_ptr<ModuleSource> ModuleSource::load(const std::string& path) {
                                            openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
     if (module == nullptr) return nullptr;
     openmpt_module_set_repeat_count(module, 0);
+    // Ends exactly where the song does, without libopenmpt's own fade, so that length and end agree.
+    openmpt_module_ctl_set_text(module, "play.at_end", "stop");
     openmpt_module_set_render_param(module, OPENMPT_MODULE_RENDER_STEREOSEPARATION_PERCENT,
                                     kStereoSeparationPercent);
     return std::unique_ptr<ModuleSource>(new ModuleSource(module));

@@ -37,8 +37,8 @@ TEST_F(MixerTest, EveryStreamFormatDecodesToItsToneAtItsOwnRate) {
         ASSERT_TRUE(info);
         EXPECT_EQ(info->frequency, 44100);
         EXPECT_EQ(info->channels, 2);
-        EXPECT_GE(*mixer->length(h), row.minLength * 2);
-        EXPECT_LE(*mixer->length(h), row.maxLength * 2);
+        EXPECT_GE(*mixer->length(h), row.minLength);
+        EXPECT_LE(*mixer->length(h), row.maxLength);
         EXPECT_NEAR(*mixer->bytesToSeconds(h, 176400), 1.0, 1e-9);
 
         ASSERT_TRUE(mixer->play(h, false));
@@ -155,7 +155,7 @@ TEST_F(MixerTest, SeekingLandsExactlyInEveryStreamFormat) {
         EXPECT_EQ(*mixer->position(h), length / 2);
         ASSERT_TRUE(mixer->play(h, false));
         const Rendered out = render(0.1);
-        EXPECT_EQ(out.firstSound(), 0u) << "mid-tone, not the fade-in";
+        EXPECT_LT(out.firstSound(), 2u) << "mid-tone (a zero crossing at most), not the fade-in";
         EXPECT_EQ(*mixer->position(h), length / 2 + framesOf(0.1) * 4);
         // Near the end, where a coarse seek would land wrong.
         const std::uint64_t nearEnd = length - framesOf(0.05) * 4;

@@ -56,7 +56,8 @@ TEST_F(PlaylistTest, TheScanLoadsEveryFileInNameOrderAndSkipsWhatDoesNotLoad) {
     std::string expected;
     for (const char* name : {"A song.ogg", "b tune.mod"}) expected += "Loading " + folder + name + "\n";
     for (const char* name : {"C loud.WAV", "D caps.OGG", "e notes.txt"}) {
-        expected += "Loading " + folder + name + "\nError: Loading " + folder + name + "\n";
+        // A file that did not load is dropped at once.
+        expected += "Loading " + folder + name + "\nError: Loading " + folder + name + "\nmusic cleanup\n";
     }
     EXPECT_EQ(GetCapturedStdout(), expected);
     EXPECT_EQ(progress, (std::vector<int>{511, 511, 0, 0, 0}));

@@ -54,11 +54,16 @@ TEST_F(SoundSystemTest, SoundOnOpensTheDeviceAndStreamsPlayThroughIt) {
     // The main thread keeps seeking and asking while the callback mixes and the worker decodes.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     float reached = 0;
+    bool sought = false;
     while (reached < 0.1f && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         reached = stream.GetPosition();
-        if (reached > 0.05f && reached < 0.06f) stream.SetPosition(0.02f);
+        if (reached > 0.05f && !sought) {
+            sought = stream.SetPosition(0.02f);
+            EXPECT_LT(stream.GetPosition(), 0.03f);
+        }
     }
+    EXPECT_TRUE(sought);
     EXPECT_GE(reached, 0.1f) << "the device consumed the stream";
     EXPECT_TRUE(stream.IsPlaying());
 }
