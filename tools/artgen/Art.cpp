@@ -60,8 +60,8 @@ Picture cursor() {
     // The hot spot is the top-left pixel, where the arrow's tip is.
     const std::vector<float> outline = {0, 0, 0, 19, 5, 15, 8.5f, 22, 12, 20.5f, 8.5f, 13.5f, 14, 13.5f};
     p.polygon(outline, 0xFF000000u);
-    const std::vector<float> inner = {1.5f, 3.5f, 1.5f, 15.5f, 5.4f, 12.4f, 9, 19.6f,
-                                      10, 19, 6.5f, 12, 10.8f, 12};
+    const std::vector<float> inner = {1.5f,  3.5f, 1.5f, 15.5f, 5.4f, 12.4f, 9,
+                                      19.6f, 10,   19,   6.5f,  12,   10.8f, 12};
     p.polygon(inner, 0xFFFFFFFFu);
     return p;
 }

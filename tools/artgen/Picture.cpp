@@ -12,7 +12,9 @@ namespace artgen {
 
 namespace {
 
-float channel(std::uint32_t c, int shift) { return float((c >> shift) & 0xFF); }
+float channel(std::uint32_t c, int shift) {
+    return float((c >> shift) & 0xFF);
+}
 
 std::uint32_t pack(float a, float r, float g, float b) {
     auto c = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
@@ -44,10 +46,13 @@ void Picture::verticalGradient(std::uint32_t top, std::uint32_t bottom) {
     }
 }
 
-void Picture::disc(float cx, float cy, float radius, std::uint32_t argb) { ring(cx, cy, -1, radius, argb); }
+void Picture::disc(float cx, float cy, float radius, std::uint32_t argb) {
+    ring(cx, cy, -1, radius, argb);
+}
 
 void Picture::ring(float cx, float cy, float inner, float outer, std::uint32_t argb) {
-    int x0 = int(cx - outer - 2), x1 = int(cx + outer + 2), y0 = int(cy - outer - 2), y1 = int(cy + outer + 2);
+    int x0 = int(cx - outer - 2), x1 = int(cx + outer + 2), y0 = int(cy - outer - 2),
+        y1 = int(cy + outer + 2);
     for (int y = y0; y <= y1; ++y) {
         for (int x = x0; x <= x1; ++x) {
             float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
@@ -97,8 +102,8 @@ bool Picture::text(const std::string& fontFile, const std::string& utf8, int pix
     if (!argbGlyphs) return false;
     if (centred) x -= argbGlyphs->w / 2;
     for (int gy = 0; gy < argbGlyphs->h; ++gy) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argbGlyphs->pixels) +
-                                                           gy * argbGlyphs->pitch);
+        auto* row = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(argbGlyphs->pixels) + gy * argbGlyphs->pitch);
         for (int gx = 0; gx < argbGlyphs->w; ++gx) blend(x + gx, y + gy, argb, channel(row[gx], 24) / 255.0f);
     }
     SDL_FreeSurface(argbGlyphs);

@@ -29,7 +29,8 @@ bool writeSource(const std::string& path, const std::string& fontFile) {
     writeArray(out, "kSplash", splash);
     writeArray(out, "kIcon", icon);
     out << "\n}  // namespace\n\n"
-        << "ArgbImage splashArt() { return ArgbImage{" << splash.width << ", " << splash.height << ", kSplash}; }\n"
+        << "ArgbImage splashArt() { return ArgbImage{" << splash.width << ", " << splash.height
+        << ", kSplash}; }\n"
         << "ArgbImage iconArt() { return ArgbImage{" << icon.width << ", " << icon.height << ", kIcon}; }\n\n"
         << "}  // namespace quintora\n";
     return bool(out);
@@ -38,8 +39,10 @@ bool writeSource(const std::string& path, const std::string& fontFile) {
 bool writeData(const std::string& folder, const std::string& fontFile) {
     using namespace artgen;
     bool ok = savePng(cursor(), folder + "/cursor.png") && savePng(cover(fontFile), folder + "/cover.png");
-    const char* pages[][2] = {{"page_articles.png", "Articles"}, {"page_gallery.png", "Gallery"},
-                              {"page_music.png", "Music"},       {"page_credits.png", "Credits"}};
+    const char* pages[][2] = {{"page_articles.png", "Articles"},
+                              {"page_gallery.png", "Gallery"},
+                              {"page_music.png", "Music"},
+                              {"page_credits.png", "Credits"}};
     for (auto& pg : pages) ok = ok && savePng(page(fontFile, pg[1]), folder + "/" + pg[0]);
     const char* buttons[][2] = {{"button_articles.png", "Articles"}, {"button_gallery.png", "Gallery"},
                                 {"button_music.png", "Music"},       {"button_credits.png", "Credits"},
