@@ -30,9 +30,10 @@ const std::string& fixtureFolder() {
 
 // Removes the fixture folder when the test process ends.
 struct FolderCleanup {
+    std::string folder;  // a copy: the static it comes from may be gone by then
     ~FolderCleanup() {
         std::error_code error;
-        std::filesystem::remove_all(fixtureFolder(), error);
+        std::filesystem::remove_all(folder, error);
     }
 };
 
@@ -59,7 +60,7 @@ bool writeFixture(const std::string& name, const std::string& path) {
 }  // namespace
 
 std::string fixture(const std::string& name) {
-    static FolderCleanup cleanup;
+    static FolderCleanup cleanup{fixtureFolder()};
     static std::map<std::string, std::string> made;
     if (const auto it = made.find(name); it != made.end()) return it->second;
     const std::string path = fixtureFolder() + name;
