@@ -89,7 +89,6 @@ void FrameLoop::drawFrame() {
     scene.redrawNeeded = false;
 
     if (app_.togglePending) {
-        app_.mainWindow.setFullscreen(!app_.windowed);
         if (device.reset(app_.windowed)) device.onDeviceReset();
         app_.togglePending = false;
     }
