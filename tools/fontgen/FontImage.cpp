@@ -24,8 +24,9 @@ Uint32 codePointOf(int code) {
     return static_cast<Uint32>(code);
 }
 
+// Controls, the space, DEL and the no-break space have no ink.
 bool isBlank(int code) {
-    return code <= 32 || (code >= 127 && code <= 160);
+    return code <= 32 || code == 127 || code == 160;
 }
 
 }  // namespace

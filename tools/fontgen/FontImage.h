@@ -20,8 +20,8 @@ struct ArgbImage {
     std::uint32_t& at(int x, int y) { return pixels[std::size_t(y) * width + x]; }
 };
 
-// The width in pixels (counted from the cell's left edge) that patternGlyphWidth gives byte `code`, or 0
-// for a blank cell: control codes, the space (32), 127-160.
+// The width in pixels (counted from the cell's left edge) that makePatternFont gives byte `code`, or 0
+// for a blank cell: control codes, the space (32), 127 and 160.
 int patternGlyphWidth(int code, int cellW);
 
 // A font drawn by our own code: every printable byte gets an opaque bar pattern of patternGlyphWidth
