@@ -38,10 +38,13 @@ bool StreamFeed::decodeAhead(std::mutex& mixerMutex) {
     if (epoch_ != epoch || closed_) return true;  // sought again meanwhile: this chunk is stale
     decodedEpoch_ = epoch;
     decoderAtEnd_ = got < want;
-    for (std::size_t i = 0; i < got; ++i) {
+    // At most two contiguous runs: up to the ring's end, then from its start.
+    for (std::size_t copied = 0; copied < got;) {
         const std::size_t slot = (readFrame_ + filled_) % capacity_;
-        std::copy_n(&chunk_[i * channels_], channels_, &ring_[slot * channels_]);
-        ++filled_;
+        const std::size_t run = std::min(got - copied, capacity_ - slot);
+        std::copy_n(chunk_.data() + copied * channels_, run * channels_, ring_.data() + slot * channels_);
+        copied += run;
+        filled_ += run;
     }
     return got > 0 || seekFirst;
 }
@@ -50,9 +53,11 @@ std::size_t StreamFeed::pull(float* out, std::size_t frames, bool& ended) {
     ended = false;
     if (decodedEpoch_ != epoch_) return 0;
     const std::size_t count = std::min(frames, filled_);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::copy_n(&ring_[readFrame_ * channels_], channels_, out + i * channels_);
-        readFrame_ = (readFrame_ + 1) % capacity_;
+    for (std::size_t copied = 0; copied < count;) {
+        const std::size_t run = std::min(count - copied, capacity_ - readFrame_);
+        std::copy_n(ring_.data() + readFrame_ * channels_, run * channels_, out + copied * channels_);
+        copied += run;
+        readFrame_ = (readFrame_ + run) % capacity_;
     }
     filled_ -= count;
     ended = filled_ == 0 && decoderAtEnd_;

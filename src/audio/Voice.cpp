@@ -3,9 +3,35 @@
 #include "audio/Voice.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace quintora {
+namespace {
+
+constexpr double kFixedOne = 4294967296.0;  // 1.0 in 32.32 fixed point
+
+// Adds up to `frames` interpolated frames to `out`, stopping before a frame whose right neighbour is not
+// among the `count` read ones. Returns the frames made; `pos` ends on the next one.
+template <int Channels>
+std::size_t interpolate(const float* in, std::size_t count, float* out, std::size_t frames,
+                        std::uint64_t& pos, std::uint64_t step, float gainLeft, float gainRight) {
+    std::size_t k = 0;
+    for (; k < frames; ++k, pos += step) {
+        const std::size_t i = pos >> 32;
+        if (i + 1 >= count) break;
+        const float t = static_cast<float>(pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
+        const float* a = in + i * Channels;
+        const float left = a[0] + (a[Channels] - a[0]) * t;
+        float right = left;
+        if constexpr (Channels == 2) right = a[1] + (a[3] - a[1]) * t;
+        out[k * 2] += left * gainLeft;
+        out[k * 2 + 1] += right * gainRight;
+    }
+    return k;
+}
+
+}  // namespace
 
 Voice::Voice(std::unique_ptr<Source> source, Mixer::Handle sample)
     : frequency(source->rate()), source_(std::move(source)), sample_(sample) {}
@@ -65,7 +91,41 @@ void Voice::mixInto(float* out, std::size_t frames) {
 
 std::size_t Voice::produce(float* out, std::size_t frames, double step, float gainLeft, float gainRight) {
     const int channels = source_->channels();
+    if (step == 1.0 && readPos_ == 0.0) {
+        // At the source's own rate on a whole frame, nothing needs interpolating: the common case of
+        // modules and 44,100 Hz streams, kept cheap.
+        const std::size_t count = std::min(frames, pendingFrames_);
+        const float* in = pending_.data();
+        if (channels == 2) {
+            for (std::size_t k = 0; k < count; ++k) {
+                out[k * 2] += in[k * 2] * gainLeft;
+                out[k * 2 + 1] += in[k * 2 + 1] * gainRight;
+            }
+        } else {
+            for (std::size_t k = 0; k < count; ++k) {
+                out[k * 2] += in[k] * gainLeft;
+                out[k * 2 + 1] += in[k] * gainRight;
+            }
+        }
+        readPos_ = static_cast<double>(count);
+        return count;
+    }
     std::size_t k = 0;
+    // Frames whose two neighbours are both read go through a loop without checks, stepping in 32.32
+    // fixed point (an integer add per frame instead of a dependent floating-point one). What is left
+    // (the held last frame of the piece) goes through the careful loop below.
+    if (pendingFrames_ >= 2 && readPos_ < static_cast<double>(pendingFrames_ - 1)) {
+        const double last = static_cast<double>(pendingFrames_ - 1);
+        const std::size_t safe =
+            std::min(frames, static_cast<std::size_t>(std::ceil((last - readPos_) / step)));
+        const auto fixedStep = static_cast<std::uint64_t>(step * kFixedOne);
+        auto pos = static_cast<std::uint64_t>(readPos_ * kFixedOne);
+        k = channels == 2 ? interpolate<2>(pending_.data(), pendingFrames_, out, safe, pos, fixedStep,
+                                           gainLeft, gainRight)
+                          : interpolate<1>(pending_.data(), pendingFrames_, out, safe, pos, fixedStep,
+                                           gainLeft, gainRight);
+        readPos_ = static_cast<double>(pos) / kFixedOne;
+    }
     for (; k < frames; ++k) {
         const auto i = static_cast<std::size_t>(readPos_);
         if (i >= pendingFrames_) break;
