@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "audio/SoundSystem.h"
+
 namespace quintora {
 
 void Playlist::append(std::unique_ptr<SoundChannel> track) {
@@ -36,6 +38,9 @@ void Playlist::clear() {
 }
 
 Playlist& playlist() {
+    // Tracks reach the mixer when they are destroyed, so the sound state is made first and, statics
+    // going in reverse order, outlives this list.
+    soundEnabled();
     static Playlist list;
     return list;
 }

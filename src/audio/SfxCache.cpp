@@ -26,6 +26,9 @@ void SfxCache::clear() {
 }
 
 SfxCache& sfxCache() {
+    // Samples reach the mixer when they are destroyed: the sound state is made first so that it
+    // outlives the cache.
+    soundEnabled();
     static SfxCache cache;
     return cache;
 }
