@@ -46,37 +46,50 @@ void RendererDashLine::addRun(float ax, float ay, float bx, float by) {
 void RendererDashLine::draw(const LinePoint* points, int count, std::uint32_t color) {
     if (!device_.renderer || !points || count < 2 || !(patternScale_ > 0) || !(width_ > 0)) return;
     corners_.clear();
-    const float bitLength = 1.0f / patternScale_;
-    const float period = bitLength * 32;
+    // Distances along the line are doubles: a segment from broken content may be far longer than a float
+    // can step through pixel by pixel.
+    const double bitLength = 1.0 / patternScale_;
+    const double period = bitLength * 32;
     const float margin = width_ + 2;
     const auto maxX = static_cast<float>(device_.width) + margin;
     const auto maxY = static_cast<float>(device_.height) + margin;
-    // Distance along the polyline, kept within one period so that float precision never runs out.
-    float phase = 0;
+    double phase = 0;  // distance along the polyline so far, kept within one period
     for (int i = 0; i + 1 < count; ++i) {
         const LinePoint a = points[i];
         const LinePoint b = points[i + 1];
-        const float dx = b.x - a.x;
-        const float dy = b.y - a.y;
-        const float length = std::sqrt(dx * dx + dy * dy);
-        if (!std::isfinite(length) || !std::isfinite(a.x) || !std::isfinite(a.y)) return;
+        const double dx = double{b.x} - a.x;
+        const double dy = double{b.y} - a.y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (!std::isfinite(length)) return;
         if (length <= 0) continue;
         float t0 = 0;
         float t1 = 1;
-        if (clipToBox(a.x, a.y, dx, dy, -margin, -margin, maxX, maxY, t0, t1)) {
-            float s = t0 * length;
-            const float end = t1 * length;
+        if (clipToBox(a.x, a.y, static_cast<float>(dx), static_cast<float>(dy), -margin, -margin, maxX, maxY,
+                      t0, t1)) {
+            auto emit = [&](double from, double to) {
+                addRun(static_cast<float>(a.x + dx * (from / length)),
+                       static_cast<float>(a.y + dy * (from / length)),
+                       static_cast<float>(a.x + dx * (to / length)),
+                       static_cast<float>(a.y + dy * (to / length)));
+            };
+            // Neighbouring "on" bits make one quad, so that no seam opens between them.
+            double s = t0 * length;
+            const double end = t1 * length;
+            double runStart = -1;
             while (s < end) {
-                const float at = std::fmod(phase + s, period);
+                const double at = std::fmod(phase + s, period);
                 const int bit = std::min(static_cast<int>(at / bitLength), 31);
-                const float step = std::max(static_cast<float>(bit + 1) * bitLength - at, 1e-4f);
-                const float next = std::min(s + step, end);
-                if ((pattern_ >> bit) & 1u) {
-                    addRun(a.x + dx * (s / length), a.y + dy * (s / length), a.x + dx * (next / length),
-                           a.y + dy * (next / length));
+                const double next = std::min(s + std::max((bit + 1) * bitLength - at, 1e-6), end);
+                if (!(next > s)) break;
+                const bool on = (pattern_ >> bit) & 1u;
+                if (on && runStart < 0) runStart = s;
+                if (!on && runStart >= 0) {
+                    emit(runStart, s);
+                    runStart = -1;
                 }
                 s = next;
             }
+            if (runStart >= 0) emit(runStart, s);
         }
         phase = std::fmod(phase + length, period);
     }

@@ -39,6 +39,8 @@ class TrueTypeFont : public Font {
     std::vector<std::string> breakLines(const std::string& utf8, int width) const;
     // Pixel width of one line of UTF-8 text.
     int textWidth(const std::string& utf8) const;
+    // How many rendered blocks are kept (tests check that redrawing renders nothing new).
+    std::size_t cachedBlocks() const { return blocks_.size(); }
 
   private:
     struct Block {

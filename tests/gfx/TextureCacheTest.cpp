@@ -1,1 +1,139 @@
+// The texture cache over real PNG files written by the test: reference counts, sharing by name, reloading
+// after a failure, and the pixels and sizes entries report.
 #include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "gfx/TextureCache.h"
+#include "testing/DeviceFixture.h"
+
+namespace quintora::test {
+namespace {
+
+class TextureCacheTest : public DeviceFixture {
+  protected:
+    std::string writePicture(const std::string& name, int w, int h, std::uint32_t fill = 0xFF336699) {
+        const std::string path = tempDir() + "/" + name;
+        EXPECT_TRUE(savePng(TestImage(w, h, fill), path));
+        return path;
+    }
+};
+
+TEST_F(TextureCacheTest, ReferenceCountsFollowAcquireAndRelease) {
+    const std::string path = writePicture("a.png", 4, 4);
+    TextureCache& cache = textureCache();
+    TextureEntry* first = cache.acquire(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->refCount, 2) << "a fresh entry holds the cache's reference and the caller's";
+    EXPECT_EQ(first->fileName, path);
+    EXPECT_EQ(first->glyphWidths[0], -1);
+
+    TextureEntry* second = cache.acquire(path);
+    EXPECT_EQ(second, first) << "the same name shares one entry";
+    EXPECT_EQ(first->refCount, 3);
+    EXPECT_EQ(cache.size(), 1u);
+
+    // Releasing returns what is left; the cache's own reference keeps the entry after the last user.
+    EXPECT_EQ(cache.release(path), 2);
+    EXPECT_EQ(cache.release(path), 1);
+    EXPECT_NE(cache.find(path), nullptr);
+    EXPECT_EQ(cache.release(path), 0);
+    EXPECT_EQ(cache.find(path), nullptr) << "removed once released more often than acquired";
+    EXPECT_EQ(cache.release(path), -1);
+    EXPECT_EQ(cache.release("never/acquired.png"), -1);
+    EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(TextureCacheTest, NamesAreKeysAsWritten) {
+    const std::string path = writePicture("Pic.png", 2, 2);
+    const std::string folder = std::filesystem::path(path).parent_path().filename().string();
+    TextureCache& cache = textureCache();
+    const std::string spellings[] = {path, tempDir() + "/pic.PNG", tempDir() + "/../" + folder + "/Pic.png",
+                                     tempDir() + "\\Pic.png"};
+    for (const std::string& name : spellings) {
+        SCOPED_TRACE(name);
+        TextureEntry* entry = cache.acquire(name);
+        ASSERT_NE(entry, nullptr) << "the content path rules find the file";
+        EXPECT_EQ(entry->refCount, 2) << "another spelling loads again";
+        EXPECT_EQ(entry->fileName, name);
+    }
+    EXPECT_EQ(cache.size(), std::size(spellings));
+}
+
+TEST_F(TextureCacheTest, FailedLoadLeavesNoEntryAndIsRetried) {
+    const std::string path = tempDir() + "/late.png";
+    std::ofstream(tempDir() + "/broken.png") << "not a picture";
+    TextureCache& cache = textureCache();
+    EXPECT_EQ(cache.acquire(tempDir() + "/broken.png"), nullptr);
+    EXPECT_EQ(cache.acquire(path), nullptr);
+    EXPECT_EQ(cache.size(), 0u);
+    writePicture("late.png", 3, 3);
+    TextureEntry* entry = cache.acquire(path);
+    ASSERT_NE(entry, nullptr) << "the second acquire tries the file again";
+    EXPECT_EQ(entry->refCount, 2);
+}
+
+TEST_F(TextureCacheTest, PixelsAreArgbWithTheFilesOwnSize) {
+    // A 24-bit picture without alpha, 5 x 3 so that nothing is a power of two.
+    const std::string path = tempDir() + "/rgb.png";
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 24, SDL_PIXELFORMAT_RGB24);
+    ASSERT_NE(rgb, nullptr);
+    SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 0x12, 0x34, 0x56));
+    const SDL_Rect corner{4, 2, 1, 1};
+    SDL_FillRect(rgb, &corner, SDL_MapRGB(rgb->format, 0xAB, 0xCD, 0xEF));
+    ASSERT_EQ(IMG_SavePNG(rgb, path.c_str()), 0);
+    SDL_FreeSurface(rgb);
+
+    TextureEntry* entry = textureCache().acquire(path);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->width, 5);
+    EXPECT_EQ(entry->height, 3);
+    ASSERT_EQ(entry->pixels.size(), 15u);
+    EXPECT_EQ(entry->pixels[0], 0xFF123456u) << "no alpha in the file means opaque";
+    EXPECT_EQ(entry->pixels[14], 0xFFABCDEFu) << "rows follow each other with pitch = width";
+
+    const std::string translucent = writePicture("alpha.png", 7, 9, 0x40FF0000);
+    entry = textureCache().acquire(translucent);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->width, 7);
+    EXPECT_EQ(entry->height, 9);
+    EXPECT_EQ(entry->pixels[62], 0x40FF0000u) << "the file's alpha is kept";
+}
+
+TEST_F(TextureCacheTest, ClearAllEmptiesTheCache) {
+    TextureCache& cache = textureCache();
+    ASSERT_NE(cache.acquire(writePicture("one.png", 2, 2)), nullptr);
+    ASSERT_NE(cache.acquire(writePicture("two.png", 2, 2)), nullptr);
+    cache.clearAll();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.release(tempDir() + "/one.png"), -1);
+}
+
+TEST(TextureCacheWithoutDevice, AcquireGivesNothingAndKeepsNoEntry) {
+    // Scene code builds Sprites in tests that never create a device.
+    EXPECT_FALSE(graphics().hasDevice());
+    EXPECT_EQ(textureCache().acquire("data/cursor.png"), nullptr);
+    EXPECT_EQ(textureCache().size(), 0u);
+    EXPECT_FALSE(graphics().spriteBatch || graphics().textFont || graphics().labelFont ||
+                 graphics().dashLine);
+    EXPECT_FALSE(graphics().clearFrame(0xFF000000));
+    EXPECT_FALSE(graphics().presentFrame());
+    EXPECT_FALSE(graphics().beginScene());
+    graphics().setScissorTest(true);
+    graphics().setScissorRect({1, 2, 3, 4});
+    graphics().setScissorTest(false);
+    graphics().notifyRenderReset(true);
+    EXPECT_EQ(graphics().testCooperativeLevel(), DeviceState::Ready);
+    float x = 5;
+    float y = 6;
+    EXPECT_FALSE(graphics().windowToDocument(1, 1, x, y));
+    EXPECT_EQ(x, 5);
+    graphics().releaseDevice();
+}
+
+}  // namespace
+}  // namespace quintora::test
