@@ -284,10 +284,12 @@ void GraphicsDevice::setScissorRect(PixelRect rect) {
 
 bool GraphicsDevice::windowToDocument(float windowX, float windowY, float& x, float& y) const {
     const Impl& d = *impl_;
-    if (!d.renderer) return false;
+    if (!d.renderer || !d.window) return false;
+    // The window's own pixel size, not the renderer's: a software renderer learns of a resize only when
+    // it next draws, while pointer positions must map correctly at once.
     int outputWidth = 0;
     int outputHeight = 0;
-    if (SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight) != 0) return false;
+    SDL_GetWindowSizeInPixels(d.window, &outputWidth, &outputHeight);
     const Letterbox box = fitLetterbox(outputWidth, outputHeight, d.width, d.height);
     return letterboxToDocument(box, d.width, d.height, windowX, windowY, x, y);
 }
