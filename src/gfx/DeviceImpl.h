@@ -1,5 +1,6 @@
 // Inside the graphics library only: the SDL state behind GraphicsDevice, shared by the batch, the fonts,
-// the line, the texture cache and the Canvas. Not for use outside src/gfx.
+// the line, the texture cache and the Canvas. Nothing outside src/gfx includes it but the graphics
+// benchmark, which draws its bare comparison loop on the same renderer.
 #pragma once
 
 #include <SDL.h>

@@ -49,6 +49,8 @@ void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL
 
 bool RendererSpriteBatch::begin() {
     if (!device_.renderer) return false;
+    // A Canvas may have drawn straight into the window since the last frame began.
+    if (SDL_GetRenderTarget(device_.renderer) != device_.backBuffer) device_.bindBackBuffer();
     device_.transform = {};
     return true;
 }
