@@ -2,7 +2,6 @@
 // and the command seam.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -58,6 +57,16 @@ TEST_F(ItemModel, ReadTextFileKeepsBytesAndDropsEachBlockAfterItsFirstNul) {
     const std::string expected = std::string("a\r\nb\xE9") + std::string(1019, 'a') + "bbb" + "tail";
     EXPECT_EQ(readTextFile(path), expected);
     EXPECT_EQ(readTextFile(path + ".absent"), "");
+}
+
+TEST_F(ItemModel, ReadTextFileFollowsContentPathRules) {
+    const fs::path dir = fs::temp_directory_path() / "quintora-scene-Articles";
+    fs::create_directories(dir);
+    std::ofstream(dir / "Page One.txt", std::ios::binary) << "one";
+    const std::string asWritten =
+        fs::temp_directory_path().string() + "\\QUINTORA-SCENE-articles\\page one.TXT";
+    EXPECT_EQ(readTextFile(asWritten), "one");
+    fs::remove_all(dir);
 }
 
 TEST_F(ItemModel, AddChildPutsLaterChildrenInFrontAndRejectsCycles) {
