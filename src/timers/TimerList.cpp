@@ -76,7 +76,13 @@ void TimerList::step(Timer& timer, double dt) {
 }
 
 void TimerList::shutdown() {
-    while (!timers_.empty()) kill(*timers_.front());
+    // Timers that end commands create from here on are destroyed without their own end commands: two
+    // timers whose end commands start each other (a looping animation) would otherwise never let the
+    // program end.
+    for (std::size_t present = timers_.size(); present > 0 && !timers_.empty(); --present) {
+        kill(*timers_.front());
+    }
+    discardAll();
 }
 
 void TimerList::discardAll() {

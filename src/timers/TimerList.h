@@ -44,7 +44,8 @@ class TimerList {
     // then as many ticks as the gathered time allows, then the end command after the last tick of a run.
     void advance(double dt);
 
-    // Kills every timer, front to back, timers created by end commands included.
+    // Kills every timer, front to back. Timers that those end commands create are destroyed without
+    // running their own end commands, so that the shutdown always ends.
     void shutdown();
 
     // Destroys every timer without running any command (a document reload).

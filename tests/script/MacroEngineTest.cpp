@@ -131,6 +131,14 @@ TEST_F(RunCommandLineTest, FanningOutMacroEnds) {
     EXPECT_LE(calls().size(), static_cast<std::size_t>(kMaxCommandNesting));
 }
 
+TEST_F(RunCommandLineTest, UnattachedLinesRunWithTheMouseAndNoSender) {
+    sceneState().mousePos = Vec3{5, 6, 0};
+    EXPECT_TRUE(runUnattached("Hide x")) << "true whatever the line gives";
+    EXPECT_EQ(calls(), (std::vector<Call>{{"Hide", "x", "-"}}));
+    EXPECT_EQ(lastPosition().x, 5);
+    EXPECT_EQ(lastPosition().y, 6);
+}
+
 TEST_F(RunCommandLineTest, InstalledEngineRunsItemHandlers) {
     Item* button = item("button");
     button->onSubmit = "Ok pressed";

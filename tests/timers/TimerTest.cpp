@@ -172,18 +172,19 @@ TEST_F(TimerTest, ZeroPeriodTicksAreBoundedPerFrameAndCarriedOver) {
     }
 }
 
-TEST_F(TimerTest, ShutdownRunsEveryEndCommandOnceMoreAndEmptiesTheList) {
+TEST_F(TimerTest, ShutdownRunsEveryEndCommandOnceMoreAndEnds) {
+    // "a" and "b" start each other from their end commands, a looping animation.
     const std::vector<std::string> said =
-        run({"SetTimer done 0.1 0 Say done", "SetTimerEnd done Say done-end",
-             "macro LiveEnd Say live-end;SetTimer late 1 0 Say late", "SetTimer live 1 5 Say live",
-             "SetTimerEnd live LiveEnd"},
+        run({"SetTimer done 0.1 0 Say done", "SetTimerEnd done Say done-end", "macro StartA Say a-end;StartB",
+             "macro StartB SetTimer b 1 0 Say b;SetTimerEnd b StartA", "SetTimer a 1 5 Say a",
+             "SetTimerEnd a StartA"},
             {0.5});
     EXPECT_EQ(said, (std::vector<std::string>{"0:done", "0:done-end"}));
     calls().clear();
     timerList().shutdown();
-    // The dormant timer's end command runs a second time; the timer an end command creates is shut down
-    // as well, with its empty end command.
-    EXPECT_EQ(calls(), (std::vector<Call>{{"Say", "done-end", "-"}, {"Say", "live-end", "-"}}));
+    // The dormant timer's end command runs a second time; the timer an end command creates is destroyed
+    // without running its own.
+    EXPECT_EQ(calls(), (std::vector<Call>{{"Say", "done-end", "-"}, {"Say", "a-end", "-"}}));
     EXPECT_TRUE(timerList().empty());
 }
 
