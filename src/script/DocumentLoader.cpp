@@ -4,6 +4,7 @@
 // load has no "Could not initialize MSXML3" failure to report.
 #include "script/DocumentLoader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -78,7 +79,7 @@ double leadingNumber(const std::string& text) {
 // Stores a double as a float without the undefined behaviour of converting an out-of-range value.
 float toFloat(double value) {
     if (std::fabs(value) > std::numeric_limits<float>::max()) {
-        return std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(value < 0 ? -1 : 1));
+        return value < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
     }
     return static_cast<float>(value);
 }

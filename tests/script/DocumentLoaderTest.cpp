@@ -3,9 +3,7 @@
 #include "script/DocumentLoader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cmath>
 #include <filesystem>
 
