@@ -67,8 +67,20 @@ std::vector<std::string> breakLines(const std::string& text, const GlyphWidths& 
         }
         const float total = lineWidth + wordWidth;
         if (total > boxWidth && lineWidth >= kEmptyLineWidth) {
-            // The word stays pending and is placed at the next break check, on the fresh line.
-            storeLine(lineEnd);
+            if (!lineEnd) {
+                // The word stays pending and is placed at the next break check, on the fresh line.
+                storeLine(false);
+                continue;
+            }
+            // A word that closes its paragraph cannot wait for the next break check: the characters after
+            // it would join it and the paragraph break would be lost. It takes the fresh line now and
+            // closes it, so the blank-line rule applies to the line the line end really closes.
+            storeLine(false);
+            line = word;
+            lineWidth = wordWidth;
+            word.clear();
+            wordWidth = 0;
+            storeLine(true);
             continue;
         }
         line += word;

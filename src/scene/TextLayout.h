@@ -21,8 +21,10 @@ void measureGlyphs(TextureEntry* entry);
 
 // Breaks `text` into lines for a box `boxWidth` units wide. Words end after a space, a hyphen or a line end
 // (CR, LF, or CR LF taken once) and keep those characters; a word that does not fit moves to the next line
-// unless it is alone on its line. A line closed by a line end with less than 2 * cellW of room left is
-// followed by an empty line. CR and LF add nothing to widths.
+// unless it is alone on its line. A moved word is placed together with the word that follows it, except
+// when a line end closes it: then it takes the new line alone, so the paragraph break stays. A line closed
+// by a line end with less than 2 * cellW of room left is followed by an empty line. CR and LF add nothing
+// to widths.
 std::vector<std::string> breakLines(const std::string& text, const GlyphWidths& widths, float cellW,
                                     float boxWidth);
 

@@ -95,6 +95,8 @@ TEST(BreakLines, WrapsWordsAndEndsLinesAtLineEnds) {
         {"blank-line rule only after line ends", "abcd efgh", 45, {"abcd ", "efgh"}},
         {"an overwide word takes a line alone", "abcdefgh ij", 45, {"abcdefgh ", "ij"}},
         {"hyphens end words; the pending word takes what follows", "ab-cd-ef", 45, {"ab-", "cd-ef"}},
+        {"a wrapped word keeps its paragraph break", "ab cd\nef", 45, {"ab ", "cd\n", "", "ef"}},
+        {"no blank line between the wrapped parts of a paragraph", "abc cd\nef", 55, {"abc ", "cd\n", "ef"}},
         {"empty text", "", 45, {}},
     };
     for (const Row& row : rows) {
