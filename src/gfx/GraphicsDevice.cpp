@@ -196,6 +196,8 @@ bool GraphicsDevice::reset(bool windowed) {
             SDL_SetWindowFullscreen(d.window, 0);
             SDL_SetWindowResizable(d.window, SDL_FALSE);
             SDL_SetWindowSize(d.window, d.width, d.height);
+            // The window had the launcher's place; centred, the whole page stays on the display.
+            SDL_SetWindowPosition(d.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         } else {
             SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
