@@ -14,6 +14,11 @@ namespace quintora {
 // drawn", which is how textures come back after a device reset.
 struct TextureEntry::Texture {
     SDL_Texture* sdl = nullptr;
+    // Every texel's alpha is 255 (found once at load). Such an image drawn at full alpha is copied without
+    // blending: the software renderer copies far faster than it blends, and the pixels are the same.
+    bool opaque = false;
+    // The blend mode last set on `sdl`, so that a draw sets it only when it changes.
+    SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;
 };
 
 struct GraphicsDevice::Impl {
@@ -33,10 +38,18 @@ struct GraphicsDevice::Impl {
     bool resetPending = false;
     bool deviceResetPending = false;
 
+    // clearFrame only records the clear: when the frame's first draw is an opaque copy over the whole
+    // back buffer (a page picture), clearing first would only write pixels that the copy overwrites.
+    // Everything that draws into or reads the back buffer calls flushClear() first.
+    bool clearPending = false;
+    std::uint32_t clearColour = 0;
+
     // Makes the back buffer the render target again with the scissor state in force (after presenting
     // or after a Canvas drew straight into the window).
     void bindBackBuffer();
     void applyScissor();
+    // Carries out a clear that clearFrame left pending (binding the back buffer).
+    void flushClear();
     // The renderer texture of a cached image, uploaded on first use; null when it cannot be made.
     SDL_Texture* textureFor(TextureEntry& entry);
 };

@@ -58,6 +58,17 @@ void GraphicsDevice::Impl::bindBackBuffer() {
     applyScissor();
 }
 
+void GraphicsDevice::Impl::flushClear() {
+    if (!clearPending) return;
+    clearPending = false;
+    if (!renderer || !backBuffer) return;
+    bindBackBuffer();
+    SDL_SetRenderDrawColor(renderer, static_cast<Uint8>(clearColour >> 16),
+                           static_cast<Uint8>(clearColour >> 8), static_cast<Uint8>(clearColour),
+                           static_cast<Uint8>(clearColour >> 24));
+    SDL_RenderClear(renderer);
+}
+
 SDL_Texture* GraphicsDevice::Impl::textureFor(TextureEntry& entry) {
     if (!renderer || !entry.texture) return nullptr;
     if (entry.texture->sdl) return entry.texture->sdl;
@@ -72,6 +83,7 @@ SDL_Texture* GraphicsDevice::Impl::textureFor(TextureEntry& entry) {
     SDL_UpdateTexture(texture, nullptr, entry.pixels.data(), entry.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     entry.texture->sdl = texture;
+    entry.texture->blendMode = SDL_BLENDMODE_BLEND;
     return texture;
 }
 
@@ -122,6 +134,7 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     d.scissorOn = false;
     d.resetPending = false;
     d.deviceResetPending = false;
+    d.clearPending = false;
     advanceRendererGeneration();
     d.bindBackBuffer();
     return true;
@@ -151,9 +164,11 @@ bool GraphicsDevice::clearFrame(std::uint32_t colour) {
     Impl& d = *impl_;
     if (!d.renderer) return false;
     d.bindBackBuffer();
-    SDL_SetRenderDrawColor(d.renderer, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
-                           static_cast<Uint8>(colour), static_cast<Uint8>(colour >> 24));
-    return SDL_RenderClear(d.renderer) == 0;
+    // Carried out by the first draw, or found unnecessary by it (DeviceImpl.h). SDL_RenderClear cannot
+    // fail on a renderer that exists, so there is nothing to report here.
+    d.clearPending = true;
+    d.clearColour = colour;
+    return true;
 }
 
 bool GraphicsDevice::beginScene() {
@@ -167,14 +182,19 @@ void GraphicsDevice::endScene() {}
 bool GraphicsDevice::presentFrame() {
     Impl& d = *impl_;
     if (!d.renderer) return false;
+    d.flushClear();
     SDL_SetRenderTarget(d.renderer, nullptr);
     SDL_RenderSetClipRect(d.renderer, nullptr);
-    SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(d.renderer);
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight);
     const Letterbox box = fitLetterbox(outputWidth, outputHeight, d.width, d.height);
+    // The back buffer is copied without blending, so where it covers the whole output (a window, or a
+    // display of the document's shape) the black of the bars would be overwritten everywhere.
+    if (box.x != 0 || box.y != 0 || box.width != outputWidth || box.height != outputHeight) {
+        SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(d.renderer);
+    }
     if (box.width > 0 && box.height > 0) {
         const SDL_Rect target{box.x, box.y, box.width, box.height};
         SDL_RenderCopy(d.renderer, d.backBuffer, nullptr, &target);
@@ -250,6 +270,7 @@ void GraphicsDevice::releaseDevice() {
     onDeviceLost();
     dropCachedTextures();
     SDL_DestroyRenderer(d.renderer);
+    d.clearPending = false;
     d.renderer = nullptr;
     d.backBuffer = nullptr;
     d.window = nullptr;
@@ -300,6 +321,7 @@ bool GraphicsDevice::readPixels(std::vector<std::uint32_t>& argb, int& width, in
     Impl& d = *impl_;
     if (!d.renderer) return false;
     d.bindBackBuffer();
+    d.flushClear();
     argb.assign(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height), 0);
     if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), d.width * 4) != 0) {
         return false;

@@ -109,6 +109,7 @@ void RendererDashLine::draw(const LinePoint* points, int count, std::uint32_t co
         }
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
+    device_.flushClear();
     SDL_SetRenderDrawBlendMode(device_.renderer,
                                device_.alphaBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(device_.renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),

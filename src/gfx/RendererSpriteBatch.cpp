@@ -18,15 +18,14 @@ bool reasonable(float v) {
     return std::isfinite(v) && std::fabs(v) < kFarAway;
 }
 
-}  // namespace
-
-void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, float localX,
-                         float localY, float width, float height, const SpriteTransform& m) {
+// Where a quad lands in the document and how it is mirrored; false when it draws nothing.
+bool placeQuad(float localX, float localY, float width, float height, const SpriteTransform& m,
+               SDL_FRect& dst, int& flip) {
     float x = localX * m.scaleX + m.translateX;
     float y = localY * m.scaleY + m.translateY;
     float w = width * m.scaleX;
     float h = height * m.scaleY;
-    int flip = SDL_FLIP_NONE;
+    flip = SDL_FLIP_NONE;
     if (w < 0) {
         x += w;
         w = -w;
@@ -37,14 +36,30 @@ void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL
         h = -h;
         flip |= SDL_FLIP_VERTICAL;
     }
-    if (!(w > 0 && h > 0) || !reasonable(x) || !reasonable(y) || !reasonable(w) || !reasonable(h)) return;
-    const SDL_FRect dst{x, y, w, h};
+    if (!(w > 0 && h > 0) || !reasonable(x) || !reasonable(y) || !reasonable(w) || !reasonable(h))
+        return false;
+    dst = {x, y, w, h};
+    return true;
+}
+
+void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dst,
+              int flip) {
     if (flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer, texture, &source, &dst);
     } else {
         SDL_RenderCopyExF(renderer, texture, &source, &dst, 0.0, nullptr,
                           static_cast<SDL_RendererFlip>(flip));
     }
+}
+
+}  // namespace
+
+void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, float localX,
+                         float localY, float width, float height, const SpriteTransform& m) {
+    SDL_FRect dst;
+    int flip = SDL_FLIP_NONE;
+    if (placeQuad(localX, localY, width, height, m, dst, flip))
+        copyQuad(renderer, texture, source, dst, flip);
 }
 
 bool RendererSpriteBatch::begin() {
@@ -74,11 +89,44 @@ void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, fl
     SDL_SetTextureColorMod(sdl, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                            static_cast<Uint8>(color));
     SDL_SetTextureAlphaMod(sdl, static_cast<Uint8>(color >> 24));
+    // Opaque texels at full alpha replace what lies under them whether blended or copied; copying is the
+    // cheap way (a whole-page picture costs a memcpy instead of a per-pixel blend).
+    TextureEntry::Texture& state = *texture.texture;
+    const SDL_BlendMode mode =
+        state.opaque && (color >> 24) == 0xFF ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != state.blendMode) {
+        SDL_SetTextureBlendMode(sdl, mode);
+        state.blendMode = mode;
+    }
     const SDL_Rect src{left, top, right - left, bottom - top};
-    drawTransformedQuad(device_.renderer, sdl, src,
-                        static_cast<float>(left - source.left) - centerX + positionX,
-                        static_cast<float>(top - source.top) - centerY + positionY, static_cast<float>(src.w),
-                        static_cast<float>(src.h), device_.transform);
+    SDL_FRect dst;
+    int flip = SDL_FLIP_NONE;
+    if (!placeQuad(static_cast<float>(left - source.left) - centerX + positionX,
+                   static_cast<float>(top - source.top) - centerY + positionY, static_cast<float>(src.w),
+                   static_cast<float>(src.h), device_.transform, dst, flip)) {
+        return;
+    }
+    if (device_.clearPending) {
+        if (coversBackBuffer(mode, src, dst, flip)) {
+            device_.clearPending = false;
+        } else {
+            device_.flushClear();
+        }
+    }
+    copyQuad(device_.renderer, sdl, src, dst, flip);
+}
+
+bool RendererSpriteBatch::coversBackBuffer(SDL_BlendMode mode, const SDL_Rect& source, const SDL_FRect& dst,
+                                           int flip) const {
+    const GraphicsDevice::Impl& d = device_;
+    const auto w = static_cast<float>(d.width);
+    const auto h = static_cast<float>(d.height);
+    // An unblended, unscaled, unmirrored copy of opaque texels onto every pixel, with nothing clipped away.
+    const bool scissorWhole = !d.scissorOn || (d.scissor.left <= 0 && d.scissor.top <= 0 &&
+                                               d.scissor.right >= d.width && d.scissor.bottom >= d.height);
+    return mode == SDL_BLENDMODE_NONE && flip == SDL_FLIP_NONE && scissorWhole && dst.x == 0 && dst.y == 0 &&
+           dst.w == w && dst.h == h && source.w == d.width && source.h == d.height &&
+           SDL_GetRenderTarget(d.renderer) == d.backBuffer;
 }
 
 void RendererSpriteBatch::end() {}

@@ -26,6 +26,9 @@ class RendererSpriteBatch : public SpriteBatch {
     void end() override;
 
   private:
+    // Whether this draw writes every pixel of the back buffer, so that a pending clear can be dropped.
+    bool coversBackBuffer(SDL_BlendMode mode, const SDL_Rect& source, const SDL_FRect& dst, int flip) const;
+
     GraphicsDevice::Impl& device_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "gfx/DeviceImpl.h"
@@ -78,6 +79,8 @@ TextureEntry* TextureCache::acquire(const std::string& fileName) {
     auto entry = std::make_unique<TextureEntry>();
     if (!decodeInto(resolveContentPath(fileName), *entry)) return nullptr;
     entry->texture = new TextureEntry::Texture;
+    entry->texture->opaque = std::all_of(entry->pixels.begin(), entry->pixels.end(),
+                                         [](std::uint32_t argb) { return (argb >> 24) == 0xFF; });
     if (!device->textureFor(*entry)) {
         destroyTexture(*entry);
         return nullptr;

@@ -186,5 +186,46 @@ TEST_F(SpriteBatchTest, NegativeScaleMirrorsAboutTheTranslation) {
     EXPECT_EQ(frame.at(92, 10), texelColour(7, 0));
 }
 
+// A page-sized opaque picture drawn first may take the place of the frame's clear; wherever it does not
+// reach (moved, clipped, translucent) the clear colour must still be there, not the previous frame.
+TEST_F(SpriteBatchTest, APagePictureReplacesTheClearOnlyWhereItCoversEverything) {
+    constexpr std::uint32_t kPage = 0xFF3060A0;
+    constexpr std::uint32_t kClear = 0xFF102030;
+    TextureEntry* page = picture(1024, 768, kPage);
+    ASSERT_NE(page, nullptr);
+    struct Case {
+        const char* what;
+        float x;
+        std::optional<PixelRect> scissor;
+        std::uint32_t color;
+        int probeX, probeY;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"covering", 0, std::nullopt, 0xFFFFFFFF, 0, 0, kPage},
+        {"moved right", 1, std::nullopt, 0xFFFFFFFF, 0, 300, kClear},
+        {"clipped", 0, PixelRect{0, 0, 512, 768}, 0xFFFFFFFF, 700, 300, kClear},
+        {"translucent", 0, std::nullopt, 0x00FFFFFF, 500, 300, kClear},
+        {"colour modulated", 0, std::nullopt, 0xFF808080, 1023, 767, 0xFF183050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The previous frame leaves the page everywhere.
+        device().clearFrame(kClear);
+        place(*page, 0, 0, 0, 0, 1);
+        ASSERT_EQ(backBuffer().at(0, 300), kPage);
+
+        device().clearFrame(kClear);
+        device().setScissorTest(c.scissor.has_value());
+        if (c.scissor) device().setScissorRect(*c.scissor);
+        place(*page, c.x, 0, 0, 0, 1, c.color);
+        device().setScissorTest(false);
+        const std::uint32_t got = backBuffer().at(c.probeX, c.probeY);
+        for (int shift = 0; shift < 32; shift += 8) {
+            EXPECT_NEAR(int(got >> shift & 0xFF), int(c.expected >> shift & 0xFF), 1) << std::hex << got;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace quintora::test
