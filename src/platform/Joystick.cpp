@@ -18,6 +18,9 @@ std::uint32_t axisValue(SDL_Joystick* stick, int axis) {
 
 bool openJoystick(JoystickCaps& caps) {
     closeJoystick();
+    // The stick is read whether or not the window has the keyboard focus, as the poll expects; SDL would
+    // otherwise freeze its readings while no window is focused (always so on the headless drivers).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     if (SDL_NumJoysticks() < 1) return false;
     openStick = SDL_JoystickOpen(0);
     if (!openStick) return false;
