@@ -13,6 +13,18 @@
 namespace quintora {
 namespace {
 
+// Keeps every sample within [-1, 1]. Four at a time, so that the compiler makes vector code of it.
+void clip(float* out, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        out[i + 1] = std::clamp(out[i + 1], -1.0f, 1.0f);
+        out[i + 2] = std::clamp(out[i + 2], -1.0f, 1.0f);
+        out[i + 3] = std::clamp(out[i + 3], -1.0f, 1.0f);
+    }
+    for (; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
 std::uint64_t frameBytes(const Voice& voice) {
     return static_cast<std::uint64_t>(voice.source().channels()) * 2;
 }
@@ -49,7 +61,7 @@ void Mixer::render(float* out, std::size_t frames) {
 void Mixer::mixLocked(float* out, std::size_t frames) {
     std::fill_n(out, frames * 2, 0.0f);
     for (auto& [handle, voice] : voices_) voice->mixInto(out, frames);
-    for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    clip(out, frames * 2);
 }
 
 void Mixer::decodeAll() {

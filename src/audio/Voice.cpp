@@ -9,25 +9,77 @@
 namespace quintora {
 namespace {
 
-constexpr double kFixedOne = 4294967296.0;  // 1.0 in 32.32 fixed point
+constexpr double kFixedOne = 4294967296.0;        // 1.0 in 32.32 fixed point
+constexpr std::uint64_t kHalfStep = 0x80000000u;  // 0.5 in 32.32 fixed point
 
-// Adds up to `frames` interpolated frames to `out`, stopping before a frame whose right neighbour is not
-// among the `count` read ones. Returns the frames made; `pos` ends on the next one.
+// The gain stage: adds `count` frames of `in` (interleaved, Channels per frame) to the stereo `out`. The
+// bodies handle four output floats at a time over unaliased pointers, which the compiler turns into
+// vector code; the mix spends most of its own time here and in the interpolation below.
+void addStereo(float* __restrict out, const float* __restrict in, std::size_t count, float gainLeft,
+               float gainRight) {
+    std::size_t k = 0;
+    for (; k + 2 <= count; k += 2) {
+        out[k * 2] += in[k * 2] * gainLeft;
+        out[k * 2 + 1] += in[k * 2 + 1] * gainRight;
+        out[k * 2 + 2] += in[k * 2 + 2] * gainLeft;
+        out[k * 2 + 3] += in[k * 2 + 3] * gainRight;
+    }
+    for (; k < count; ++k) {
+        out[k * 2] += in[k * 2] * gainLeft;
+        out[k * 2 + 1] += in[k * 2 + 1] * gainRight;
+    }
+}
+
+void addMono(float* __restrict out, const float* __restrict in, std::size_t count, float gainLeft,
+             float gainRight) {
+    std::size_t k = 0;
+    for (; k + 2 <= count; k += 2) {
+        out[k * 2] += in[k] * gainLeft;
+        out[k * 2 + 1] += in[k] * gainRight;
+        out[k * 2 + 2] += in[k + 1] * gainLeft;
+        out[k * 2 + 3] += in[k + 1] * gainRight;
+    }
+    for (; k < count; ++k) {
+        out[k * 2] += in[k] * gainLeft;
+        out[k * 2 + 1] += in[k] * gainRight;
+    }
+}
+
+// Writes up to `frames` interpolated frames to `out` (Channels per frame), stopping before a frame whose
+// right neighbour is not among the `count` read ones. Returns the frames made; `pos` ends on the next one.
+// Kept apart from the gain stage so that this loop does only the interpolation.
 template <int Channels>
-std::size_t interpolate(const float* in, std::size_t count, float* out, std::size_t frames,
-                        std::uint64_t& pos, std::uint64_t step, float gainLeft, float gainRight) {
+std::size_t interpolate(const float* in, std::size_t count, float* __restrict out, std::size_t frames,
+                        std::uint64_t& pos, std::uint64_t step) {
     std::size_t k = 0;
     for (; k < frames; ++k, pos += step) {
         const std::size_t i = pos >> 32;
         if (i + 1 >= count) break;
         const float t = static_cast<float>(pos & 0xFFFFFFFFu) * (1.0f / 4294967296.0f);
         const float* a = in + i * Channels;
-        const float left = a[0] + (a[Channels] - a[0]) * t;
-        float right = left;
-        if constexpr (Channels == 2) right = a[1] + (a[3] - a[1]) * t;
-        out[k * 2] += left * gainLeft;
-        out[k * 2 + 1] += right * gainRight;
+        out[k * Channels] = a[0] + (a[Channels] - a[0]) * t;
+        if constexpr (Channels == 2) out[k * 2 + 1] = a[1] + (a[3] - a[1]) * t;
     }
+    return k;
+}
+
+// The same for a step of exactly one half (a 22,050 Hz effect at normal speed) from a whole frame: the
+// output alternates between a source frame and the midpoint to the next, so nothing needs stepping and the
+// loop reads the source in order, which the compiler can turn into vector code. The values are those of
+// interpolate() with t = 0 and t = 0.5.
+template <int Channels>
+std::size_t interpolateHalfStep(const float* in, std::size_t count, float* __restrict out, std::size_t frames,
+                                std::uint64_t& pos) {
+    std::size_t i = pos >> 32;
+    std::size_t k = 0;
+    for (; k + 2 <= frames && i + 1 < count; k += 2, ++i) {
+        const float* a = in + i * Channels;
+        for (int c = 0; c < Channels; ++c) {
+            out[k * Channels + c] = a[c] + (a[Channels + c] - a[c]) * 0.0f;
+            out[(k + 1) * Channels + c] = a[c] + (a[Channels + c] - a[c]) * 0.5f;
+        }
+    }
+    pos = static_cast<std::uint64_t>(i) << 32;
     return k;
 }
 
@@ -95,17 +147,10 @@ std::size_t Voice::produce(float* out, std::size_t frames, double step, float ga
         // At the source's own rate on a whole frame, nothing needs interpolating: the common case of
         // modules and 44,100 Hz streams, kept cheap.
         const std::size_t count = std::min(frames, pendingFrames_);
-        const float* in = pending_.data();
         if (channels == 2) {
-            for (std::size_t k = 0; k < count; ++k) {
-                out[k * 2] += in[k * 2] * gainLeft;
-                out[k * 2 + 1] += in[k * 2 + 1] * gainRight;
-            }
+            addStereo(out, pending_.data(), count, gainLeft, gainRight);
         } else {
-            for (std::size_t k = 0; k < count; ++k) {
-                out[k * 2] += in[k] * gainLeft;
-                out[k * 2 + 1] += in[k] * gainRight;
-            }
+            addMono(out, pending_.data(), count, gainLeft, gainRight);
         }
         readPos_ = static_cast<double>(count);
         return count;
@@ -120,10 +165,20 @@ std::size_t Voice::produce(float* out, std::size_t frames, double step, float ga
             std::min(frames, static_cast<std::size_t>(std::ceil((last - readPos_) / step)));
         const auto fixedStep = static_cast<std::uint64_t>(step * kFixedOne);
         auto pos = static_cast<std::uint64_t>(readPos_ * kFixedOne);
-        k = channels == 2 ? interpolate<2>(pending_.data(), pendingFrames_, out, safe, pos, fixedStep,
-                                           gainLeft, gainRight)
-                          : interpolate<1>(pending_.data(), pendingFrames_, out, safe, pos, fixedStep,
-                                           gainLeft, gainRight);
+        scratch_.resize(safe * static_cast<std::size_t>(channels));
+        float* made = scratch_.data();
+        if (fixedStep == kHalfStep && (pos & 0xFFFFFFFFu) == 0) {
+            k = channels == 2 ? interpolateHalfStep<2>(pending_.data(), pendingFrames_, made, safe, pos)
+                              : interpolateHalfStep<1>(pending_.data(), pendingFrames_, made, safe, pos);
+        }
+        k += channels == 2
+                 ? interpolate<2>(pending_.data(), pendingFrames_, made + k * 2, safe - k, pos, fixedStep)
+                 : interpolate<1>(pending_.data(), pendingFrames_, made + k, safe - k, pos, fixedStep);
+        if (channels == 2) {
+            addStereo(out, made, k, gainLeft, gainRight);
+        } else {
+            addMono(out, made, k, gainLeft, gainRight);
+        }
         readPos_ = static_cast<double>(pos) / kFixedOne;
     }
     for (; k < frames; ++k) {

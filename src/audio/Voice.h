@@ -44,6 +44,7 @@ class Voice {
     std::unique_ptr<Source> source_;
     Mixer::Handle sample_;
     std::vector<float> pending_;  // frames read from the source and not yet passed by the playhead
+    std::vector<float> scratch_;  // one block's interpolated frames on their way to the gain stage
     std::size_t pendingFrames_ = 0;
     double readPos_ = 0;           // playhead within pending_, in source frames
     std::uint64_t baseFrame_ = 0;  // source frame of pending_[0]

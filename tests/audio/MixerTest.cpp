@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "AudioTestSupport.h"
+#include "SoundFile.h"
 #include "audio/Mixer.h"
 
 namespace quintora::testing {
@@ -220,6 +221,39 @@ TEST_F(MixerTest, FilesThatAreNoSoundDoNotLoad) {
         EXPECT_EQ(mixer->loadSample(path, 4), 0u);
     }
     EXPECT_EQ(mixer->loadModule(fixture("tone.wav")), 0u) << "a wave file is no module";
+}
+
+// A 22,050 Hz effect is resampled by linear interpolation across the mixer's 512-frame blocks: at normal
+// speed every other output frame is a source frame and the ones between are midpoints; at other speeds
+// the output follows the line between the two neighbouring source frames.
+TEST_F(MixerTest, ResamplingInterpolatesBetweenSourceFramesAcrossBlocks) {
+    std::vector<float> source(2000);
+    for (std::size_t n = 0; n < source.size(); ++n)
+        source[n] = static_cast<float>(int(n * 37 % 200) - 100) / 256;
+    const std::string path = freshFolder("resampling") + "ramp.wav";
+    ASSERT_TRUE(soundgen::writeSound(path, soundgen::FileKind::Wav, 22050, 1, source));
+    const Mixer::Handle sample = mixer->loadSample(path, 4);
+    ASSERT_NE(sample, 0u);
+    struct Case {
+        int frequency;
+        double step;  // source frames per output frame
+    };
+    for (const Case c : {Case{22050, 0.5}, Case{33075, 0.75}, Case{14700, 1.0 / 3}}) {
+        SCOPED_TRACE(c.frequency);
+        const Mixer::Handle h = mixer->sampleChannel(sample);
+        ASSERT_NE(h, 0u);
+        ASSERT_TRUE(mixer->setFrequency(h, c.frequency));
+        ASSERT_TRUE(mixer->play(h, false));
+        const Rendered out = render(0.03);
+        ASSERT_TRUE(mixer->stop(h));
+        for (std::size_t k = 0; k < 1300; ++k) {
+            const double at = static_cast<double>(k) * c.step;
+            const auto i = static_cast<std::size_t>(at);
+            const double expected = source[i] + (source[i + 1] - source[i]) * (at - static_cast<double>(i));
+            ASSERT_NEAR(out.samples[k * 2], expected, 1e-6) << "frame " << k;
+            ASSERT_NEAR(out.samples[k * 2 + 1], expected, 1e-6) << "frame " << k;
+        }
+    }
 }
 
 }  // namespace
