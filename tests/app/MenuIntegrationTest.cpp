@@ -307,7 +307,7 @@ class MenuIntegrationInput : public MenuSession, public ::testing::WithParamInte
 // Two Page Down presses move the target from none to A to B (the drawn list is A, B, nav).
 const Scenario kScenarios[] = {
     {"EnterWithoutTargetGoesToTheTopmostDrawn", {tap(SDLK_RETURN)}, {"A:submit", "A:submitup"}},
-    {"EnterGoesToTheTargetAndItsReleaseToTheDrawnOnly",
+    {"EnterGoesToTheTargetOnlyAndClearsIt",
      {tap(SDLK_PAGEDOWN), tap(SDLK_PAGEDOWN), press(SDLK_RETURN), release(SDLK_RETURN)},
      {"B:submit", "A:submitup"}},
     {"EnterReleaseSkipsTheTarget",
