@@ -26,6 +26,10 @@ struct GraphicsDevice::Impl {
     SDL_Renderer* renderer = nullptr;
     // Everything is drawn into this 1024 x 768 target; presenting scales it into the window.
     SDL_Texture* backBuffer = nullptr;
+    // A window whose drawable area is exactly the document size needs no scaling, so a frame cleared to an
+    // opaque colour is drawn straight into the window instead: presenting then copies nothing, which
+    // halves the memory traffic of an idle redraw on a software renderer. Decided by clearFrame.
+    bool direct = false;
     int width = 0;
     int height = 0;
     bool windowed = true;
@@ -44,6 +48,8 @@ struct GraphicsDevice::Impl {
     bool clearPending = false;
     std::uint32_t clearColour = 0;
 
+    // Where this frame draws: the back buffer, or the window itself in direct mode (null).
+    SDL_Texture* drawTarget() const { return direct ? nullptr : backBuffer; }
     // Makes the back buffer the render target again with the scissor state in force (after presenting
     // or after a Canvas drew straight into the window).
     void bindBackBuffer();

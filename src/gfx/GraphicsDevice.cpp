@@ -54,7 +54,7 @@ void GraphicsDevice::Impl::applyScissor() {
 
 void GraphicsDevice::Impl::bindBackBuffer() {
     if (!renderer || !backBuffer) return;
-    if (SDL_GetRenderTarget(renderer) != backBuffer) SDL_SetRenderTarget(renderer, backBuffer);
+    if (SDL_GetRenderTarget(renderer) != drawTarget()) SDL_SetRenderTarget(renderer, drawTarget());
     applyScissor();
 }
 
@@ -130,6 +130,7 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     d.width = width;
     d.height = height;
     d.windowed = windowed;
+    d.direct = false;
     d.alphaBlend = false;
     d.scissorOn = false;
     d.resetPending = false;
@@ -163,6 +164,13 @@ void GraphicsDevice::releaseObjects() {
 bool GraphicsDevice::clearFrame(std::uint32_t colour) {
     Impl& d = *impl_;
     if (!d.renderer) return false;
+    // Direct drawing keeps the picture the same only while every pixel stays opaque, which an opaque
+    // clear guarantees: blending and the unblended copy of opaque images both keep alpha at 255.
+    int outputWidth = 0, outputHeight = 0, windowWidth = 0, windowHeight = 0;
+    SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight);
+    if (d.window) SDL_GetWindowSizeInPixels(d.window, &windowWidth, &windowHeight);
+    d.direct = d.windowed && (colour >> 24) == 0xFF && outputWidth == d.width && outputHeight == d.height &&
+               windowWidth == d.width && windowHeight == d.height;
     d.bindBackBuffer();
     // Carried out by the first draw, or found unnecessary by it (DeviceImpl.h). SDL_RenderClear cannot
     // fail on a renderer that exists, so there is nothing to report here.
@@ -185,6 +193,11 @@ bool GraphicsDevice::presentFrame() {
     d.flushClear();
     SDL_SetRenderTarget(d.renderer, nullptr);
     SDL_RenderSetClipRect(d.renderer, nullptr);
+    if (d.direct) {
+        SDL_RenderPresent(d.renderer);
+        d.bindBackBuffer();
+        return true;
+    }
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight);
@@ -222,6 +235,7 @@ bool GraphicsDevice::reset(bool windowed) {
             SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
         }
         d.windowed = windowed;
+        d.direct = false;
     }
     if (d.resetPending) {
         // A device reset may have taken the back buffer with it; a fresh one costs little.

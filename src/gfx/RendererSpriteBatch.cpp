@@ -65,7 +65,7 @@ void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL
 bool RendererSpriteBatch::begin() {
     if (!device_.renderer) return false;
     // A Canvas may have drawn straight into the window since the last frame began.
-    if (SDL_GetRenderTarget(device_.renderer) != device_.backBuffer) device_.bindBackBuffer();
+    if (SDL_GetRenderTarget(device_.renderer) != device_.drawTarget()) device_.bindBackBuffer();
     device_.transform = {};
     return true;
 }
@@ -126,7 +126,7 @@ bool RendererSpriteBatch::coversBackBuffer(SDL_BlendMode mode, const SDL_Rect& s
                                                d.scissor.right >= d.width && d.scissor.bottom >= d.height);
     return mode == SDL_BLENDMODE_NONE && flip == SDL_FLIP_NONE && scissorWhole && dst.x == 0 && dst.y == 0 &&
            dst.w == w && dst.h == h && source.w == d.width && source.h == d.height &&
-           SDL_GetRenderTarget(d.renderer) == d.backBuffer;
+           SDL_GetRenderTarget(d.renderer) == d.drawTarget();
 }
 
 void RendererSpriteBatch::end() {}
