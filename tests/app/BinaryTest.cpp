@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,13 +26,19 @@ class PlayerRun : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(config); }
 
-    // Starts the player with `script` as its scripted input (none when empty); returns its pid.
-    pid_t start(const std::string& script) {
+    // Starts the player with `script` as its scripted input (none when empty) in `folder`, the one that
+    // holds data/ (the repository root by default); its standard output and error go to files. Returns
+    // its pid.
+    pid_t start(const std::string& script, const std::string& folder = QUINTORA_SOURCE_DIR) {
         std::string scriptFile = config + "/input.txt";
         if (!script.empty()) std::ofstream(scriptFile) << script;
+        const std::string out = config + "/stdout.txt";
+        const std::string err = config + "/stderr.txt";
         pid_t pid = ::fork();
         if (pid == 0) {
-            ::chdir(QUINTORA_SOURCE_DIR);
+            if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
+                ::_exit(126);
+            if (::chdir(folder.c_str()) != 0) ::_exit(126);
             ::setenv("SDL_VIDEODRIVER", "dummy", 1);
             ::setenv("SDL_RENDER_DRIVER", "software", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -59,10 +66,13 @@ class PlayerRun : public ::testing::Test {
         return -1;
     }
 
-    std::string setting(const char* name) const {
-        std::ifstream file(config + "/Brenwick/Quintora/" + name, std::ios::binary);
+    static std::string contents(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
+    std::string setting(const char* name) const { return contents(config + "/Brenwick/Quintora/" + name); }
+    std::string output() const { return contents(config + "/stdout.txt"); }
+    std::string errors() const { return contents(config + "/stderr.txt"); }
 
     std::string config;
 };
@@ -86,11 +96,28 @@ TEST_F(PlayerRun, ConfirmedRunEnds0AndStoresTheChoice) {
               0);
     EXPECT_EQ(setting("windowed"), std::string(1, '\1'));
     EXPECT_EQ(setting("usesound"), std::string(1, '\0'));
+    // With sound off the audio device is never opened and no music file is tried.
+    EXPECT_EQ(output(), "Initializing D3D device\n");
 }
 
 TEST_F(PlayerRun, ExitAppFromTheDocumentEnds0) {
     // Escape on the cover runs ExitApp.
     EXPECT_EQ(finish(start("wait 100\nkey Enter\nwait 1500\nkey Escape\n")), 0);
+    // Sound is on by default: the demo's music folder loads in name order, and its tracks go at shutdown.
+    EXPECT_EQ(output(),
+              "Init BASS\n"
+              "Loading .\\data\\Zelph Part\\Harbour Lights.mod\n"
+              "Loading .\\data\\Zelph Part\\Slow Orbit.ogg\n"
+              "Initializing D3D device\n"
+              "music cleanup\n"
+              "mstream cleanup\n");
+}
+
+TEST_F(PlayerRun, AFolderWithoutTheDocumentReportsItAndEnds0) {
+    const std::string empty = config + "/empty";
+    fs::create_directories(empty);
+    EXPECT_EQ(finish(start("wait 100\nkey Enter\n", empty)), 0);
+    EXPECT_NE(errors().find("Mag data corrupted"), std::string::npos) << errors();
 }
 
 }  // namespace
