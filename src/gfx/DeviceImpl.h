@@ -30,6 +30,11 @@ struct GraphicsDevice::Impl {
     // opaque colour is drawn straight into the window instead: presenting then copies nothing, which
     // halves the memory traffic of an idle redraw on a software renderer. Decided by clearFrame.
     bool direct = false;
+    // The format of the back buffer and of fully opaque images. A software renderer draws into the
+    // window's alpha-less surface, and a copy between two surfaces of one format is a plain memory copy
+    // where a copy that drops or fills alpha goes pixel by pixel; every pixel a frame draws is opaque, so
+    // nothing is lost by leaving the alpha out.
+    Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
     int width = 0;
     int height = 0;
     bool windowed = true;

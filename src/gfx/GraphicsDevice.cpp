@@ -77,8 +77,10 @@ SDL_Texture* GraphicsDevice::Impl::textureFor(TextureEntry& entry) {
             static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height)) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                             entry.width, entry.height);
+    // An alpha-less format reads the same bytes and ignores their (all 255) alpha.
+    const Uint32 format = entry.texture->opaque ? opaqueFormat : Uint32{SDL_PIXELFORMAT_ARGB8888};
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, entry.width, entry.height);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, entry.pixels.data(), entry.width * 4);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -113,8 +115,14 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     }
     if (!renderer) return false;
 
+    Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+        SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) {
+        opaqueFormat = SDL_PIXELFORMAT_RGB888;
+    }
     SDL_Texture* backBuffer =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        SDL_CreateTexture(renderer, opaqueFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!backBuffer) {
         SDL_DestroyRenderer(renderer);
         return false;
@@ -127,6 +135,7 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     d.window = window;
     d.renderer = renderer;
     d.backBuffer = backBuffer;
+    d.opaqueFormat = opaqueFormat;
     d.width = width;
     d.height = height;
     d.windowed = windowed;
@@ -240,8 +249,8 @@ bool GraphicsDevice::reset(bool windowed) {
     if (d.resetPending) {
         // A device reset may have taken the back buffer with it; a fresh one costs little.
         if (d.deviceResetPending) {
-            SDL_Texture* fresh = SDL_CreateTexture(d.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                   SDL_TEXTUREACCESS_TARGET, d.width, d.height);
+            SDL_Texture* fresh =
+                SDL_CreateTexture(d.renderer, d.opaqueFormat, SDL_TEXTUREACCESS_TARGET, d.width, d.height);
             if (!fresh) return false;
             SDL_SetTextureScaleMode(fresh, SDL_ScaleModeLinear);
             SDL_SetTextureBlendMode(fresh, SDL_BLENDMODE_NONE);
