@@ -74,7 +74,9 @@ bool runLauncher(AppState& app, EventSource& events, LauncherView& view) {
     return false;
 }
 
-void registerCommands() {
+}  // namespace
+
+void registerPlayerCommands() {
     StartupCommands commands;
     commands.playTrack = PlayTrack;
     commands.playSfx = PlaySfx;
@@ -89,8 +91,6 @@ void registerCommands() {
     registerStartupCommands(commandRegistry(), commands);
     installCommandEngine();
 }
-
-}  // namespace
 
 int runQuintora() {
     std::string whyNot;
@@ -146,7 +146,7 @@ int runQuintora() {
     cursor->center = Vec3{0, 0, 0};
     app.cursorSprite = cursor;
 
-    registerCommands();
+    registerPlayerCommands();
     setLoaderHooks(LoaderHooks{pumpMessages, advanceProgress});
     bool loaded = loadDocument();
     setLoaderHooks(LoaderHooks{});

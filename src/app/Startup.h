@@ -8,6 +8,10 @@ inline constexpr int kExitNormal = 0;
 inline constexpr int kExitLauncherClosed = 23;
 inline constexpr int kExitNoDevice = -1;
 
+// Fills the command registry with every built-in command, in start-up order, and installs the macro engine
+// as the runner of handler lines.
+void registerPlayerCommands();
+
 // Runs the program from the settings to the shutdown and returns its exit code.
 int runQuintora();
 

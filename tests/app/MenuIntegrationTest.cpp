@@ -12,19 +12,16 @@
 #include "app/FrameLoop.h"
 #include "app/InputTranslation.h"
 #include "app/Shutdown.h"
-#include "audio/MusicCommands.h"
-#include "audio/SfxCache.h"
+#include "app/Startup.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/TextureCache.h"
 #include "platform/Clock.h"
 #include "platform/EventSource.h"
 #include "platform/Platform.h"
 #include "scene/Item.h"
-#include "scene/SceneCommands.h"
 #include "scene/SceneState.h"
 #include "script/CommandRegistry.h"
 #include "script/DocumentLoader.h"
-#include "script/MacroEngine.h"
 #include "testing/GoldenImage.h"
 #include "testing/TestImage.h"
 #include "timers/TimerList.h"
@@ -57,20 +54,8 @@ bool Note(std::string args, Vec3, Item* sender) {
 
 // The registry as start-up fills it, plus Note.
 void registerCommands() {
-    StartupCommands commands;
-    commands.playTrack = PlayTrack;
-    commands.playSfx = PlaySfx;
-    commands.activate = commands::Activate;
-    commands.activateSingle = commands::ActivateSingle;
-    commands.hide = commands::Hide;
-    commands.pauseTrack = PauseTrack;
-    commands.prevTrack = PrevTrack;
-    commands.nextTrack = NextTrack;
-    commands.change = commands::Change;
-    commands.scanSubmittable = commands::ScanSubmittable;
-    registerStartupCommands(commandRegistry(), commands);
+    registerPlayerCommands();
     commandRegistry().add("Note", Note);
-    installCommandEngine();
 }
 
 void push(SDL_Event& event) {
