@@ -15,10 +15,12 @@ all: build
 setup:
 	@tools/setup-deps
 
-$(BUILD)/CMakeCache.txt:
+# The generated Makefile, not the cache, marks a finished configure: a failed one (say, before the
+# libraries were installed) leaves a cache behind but no Makefile, and must run again.
+$(BUILD)/Makefile:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
-configure: $(BUILD)/CMakeCache.txt
+configure: $(BUILD)/Makefile
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
