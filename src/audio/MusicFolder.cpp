@@ -1,5 +1,6 @@
 // The start-up scan of the music folder. The platform's listing order differs between file systems, so
-// the names are sorted, ignoring letter case as the content's original platform would list them.
+// the names are sorted as the content's original platform lists them: compared with their letters
+// upper-cased, so that "_", "[", "]", "^" and "`" come after the letters ("TrackB" before "Track_2").
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -16,15 +17,18 @@ namespace {
 
 constexpr int kProgressPerTrack = 511;
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+char upperAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
+// Names equal but for letter case, which a case-sensitive file system can hold side by side, keep their
+// byte order, so the order never depends on the listing.
 bool nameBefore(const std::string& a, const std::string& b) {
-    const bool less = std::lexicographical_compare(
-        a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
-    const bool greater = std::lexicographical_compare(
-        b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) { return lowerAscii(x) < lowerAscii(y); });
+    const auto upperLess = [](char x, char y) {
+        return static_cast<unsigned char>(upperAscii(x)) < static_cast<unsigned char>(upperAscii(y));
+    };
+    const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), upperLess);
+    const bool greater = std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), upperLess);
     return less || (!greater && a < b);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "audio/SoundSystem.h"
+#include "scene/SceneState.h"
 
 namespace quintora {
 
@@ -37,8 +38,10 @@ bool PlaySfx(std::string args, Vec3, Item*) {
     if (!soundEnabled()) return true;
     SfxCache& cache = sfxCache();
     SoundSample* sample = cache.find(args);
-    // The first request of a file loads it and is heard as well.
-    if (sample == nullptr) sample = cache.add(args);
+    if (sample == nullptr) {
+        sample = cache.add(args);
+        if (sceneState().documentLoading) return false;
+    }
     sample->SetPosition(0.0f);
     sample->Play(true);
     return true;

@@ -31,8 +31,10 @@ class SfxCache {
 // The process-wide SfxCache.
 SfxCache& sfxCache();
 
-// Plays the effect file `args` from its start, loading it on first use; the first request is heard too.
-// Always true: with sound off nothing is created, and a file that does not load stays silent.
+// Plays the effect file `args` from its start, loading it on first use, and returns true. While a document
+// loads, the first request of a file only loads it, silently, and returns false: magazines preload their
+// effects from Load handlers, and the false result lets the Load event bubble on. After the load the first
+// request is heard too. With sound off nothing is created (true); a file that does not load stays silent.
 bool PlaySfx(std::string args, Vec3 position, Item* sender);
 
 }  // namespace quintora

@@ -32,6 +32,8 @@ struct SceneState {
     Vec3 mousePos;
     bool redrawNeeded = true;
     bool quitRequested = false;
+    // A document load is running: set by the loader from its start to its end, Load events included.
+    bool documentLoading = false;
 };
 
 SceneState& sceneState();

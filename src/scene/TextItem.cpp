@@ -6,6 +6,7 @@
 
 #include "gfx/GraphicsDevice.h"
 #include "gfx/TextureCache.h"
+#include "scene/CellText.h"
 #include "scene/Clip.h"
 #include "scene/Geometry.h"
 #include "scene/SceneState.h"
@@ -14,7 +15,7 @@
 namespace quintora {
 
 TextItem::TextItem(const std::string& fontImageName, const std::string& textFileName) : Item(fontImageName) {
-    text = readTextFile(textFileName);
+    text = toCellText(readTextFile(textFileName)).cells;
     measureGlyphs(image);
 }
 

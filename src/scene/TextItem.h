@@ -1,5 +1,6 @@
 // A TextItem shows the contents of a text file in its box with a bitmap font of 16 x 16 character cells,
-// broken into lines at its first draw and scrolled by srcOffset. imageName and image are the font image.
+// broken into lines at its first draw and scrolled by srcOffset. imageName and image are the font image;
+// `text` holds the file's characters as font cells (UTF-8 files mapped to them, CellText.h).
 #pragma once
 
 #include <string>

@@ -26,7 +26,6 @@ namespace {
 constexpr int kDocumentProgress = 49151;
 
 LoaderHooks hooks;
-bool loading = false;
 // Whether allSprites holds what an earlier load built. Before the first load it holds Sprites of the
 // shell (the cursor), which a load only drops from the list.
 bool sceneFromEarlierLoad = false;
@@ -114,8 +113,8 @@ void discardScene() {
 
 class LoadInProgress {
   public:
-    LoadInProgress() { loading = true; }
-    ~LoadInProgress() { loading = false; }
+    LoadInProgress() { sceneState().documentLoading = true; }
+    ~LoadInProgress() { sceneState().documentLoading = false; }
     LoadInProgress(const LoadInProgress&) = delete;
     LoadInProgress& operator=(const LoadInProgress&) = delete;
 };
@@ -140,7 +139,7 @@ bool loadDocument() {
 }
 
 bool loadDocumentFrom(const std::string& path) {
-    if (loading) return false;
+    if (sceneState().documentLoading) return false;
     const LoadInProgress guard;
     discardScene();
 

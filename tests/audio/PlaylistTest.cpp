@@ -70,6 +70,37 @@ TEST_F(PlaylistTest, TheScanLoadsEveryFileInNameOrderAndSkipsWhatDoesNotLoad) {
     EXPECT_EQ(playlist().size(), 2u);
 }
 
+TEST_F(PlaylistTest, TheScanOrdersNamesAsTheirUpperCaseLettersCompare) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;  // in the order they are made
+        std::vector<std::string> order;  // in the order the Playlist holds them
+    };
+    const Case cases[] = {
+        {"underscore after the letters", {"Track_2.mod", "TrackB.mod"}, {"TrackB.mod", "Track_2.mod"}},
+        {"brackets, caret and backquote after the letters",
+         {"z[.mod", "z].mod", "z^.mod", "z`.mod", "zz.mod", "Z1.mod"},
+         {"Z1.mod", "zz.mod", "z[.mod", "z].mod", "z^.mod", "z`.mod"}},
+        {"letter case ignored", {"b.mod", "A.mod", "c.mod"}, {"A.mod", "b.mod", "c.mod"}},
+        {"names equal but for case in byte order",
+         {"ab.mod", "AB.mod", "Ab.mod"},
+         {"AB.mod", "Ab.mod", "ab.mod"}},
+        {"shorter name first", {"intro2.mod", "intro.mod"}, {"intro.mod", "intro2.mod"}},
+    };
+    for (const Case& c : cases) {
+        CaptureStdout();
+        playlist().clear();
+        const std::string folder = freshFolder("order");
+        for (const std::string& file : c.files)
+            std::filesystem::copy_file(fixture("three.mod"), folder + file);
+        scanMusicFolder(playlist(), {}, folder);
+        GetCapturedStdout();
+        std::vector<std::string> order;
+        for (const auto& track : playlist().tracks()) order.push_back(track->GetName().substr(folder.size()));
+        EXPECT_EQ(order, c.order) << c.name;
+    }
+}
+
 TEST_F(PlaylistTest, WithSoundOffTheScanMakesNothingAndPrintsNothing) {
     installMixer(nullptr, false);
     int calls = 0;

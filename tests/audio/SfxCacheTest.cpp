@@ -8,6 +8,7 @@
 #include "audio/Playlist.h"
 #include "audio/SfxCache.h"
 #include "audio/SoundSystem.h"
+#include "scene/SceneState.h"
 
 namespace quintora::testing {
 namespace {
@@ -31,6 +32,40 @@ TEST_F(SfxCacheTest, TheFirstRequestLoadsAndIsHeard) {
     EXPECT_TRUE(play(blip));
     EXPECT_NEAR(render(0.05).peak(), 0.1, 0.005);
     EXPECT_EQ(sfxCache().size(), 1u);
+}
+
+TEST_F(SfxCacheTest, WhileADocumentLoadsTheFirstRequestOnlyPreloads) {
+    struct Request {
+        bool duringLoad;
+        bool result;
+        bool heard;
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<Request> requests;
+    };
+    const Case cases[] = {
+        {"preloaded by a Load handler, then clicked",
+         "blip.wav",
+         {{true, false, false}, {false, true, true}}},
+        {"requested twice while loading", "blip.wav", {{true, false, false}, {true, true, true}}},
+        {"first requested after the load", "blip.wav", {{false, true, true}, {false, true, true}}},
+        {"a file that does not load", "notaudio.txt", {{true, false, false}, {false, true, false}}},
+    };
+    for (const Case& c : cases) {
+        sfxCache().clear();
+        CaptureStdout();
+        for (const Request& request : c.requests) {
+            sceneState().documentLoading = request.duringLoad;
+            EXPECT_EQ(play(fixture(c.file)), request.result) << c.name;
+            EXPECT_EQ(render(0.05).peak() > 0.05, request.heard) << c.name;
+            render(0.1);
+        }
+        sceneState().documentLoading = false;
+        GetCapturedStdout();
+        EXPECT_EQ(sfxCache().size(), 1u) << c.name;
+    }
 }
 
 TEST_F(SfxCacheTest, ARepeatWhileSoundingRewindsItAndPlaysOneMoreBeside) {
@@ -67,7 +102,11 @@ TEST_F(SfxCacheTest, AFileThatDoesNotLoadReportsOnceAndStaysSilent) {
 TEST_F(SfxCacheTest, WithSoundOffNothingIsCreated) {
     installMixer(nullptr, false);
     CaptureStdout();
-    EXPECT_TRUE(play(fixture("blip.wav")));
+    for (const bool duringLoad : {false, true}) {
+        sceneState().documentLoading = duringLoad;
+        EXPECT_TRUE(play(fixture("blip.wav"))) << duringLoad;
+    }
+    sceneState().documentLoading = false;
     EXPECT_EQ(GetCapturedStdout(), "");
     EXPECT_EQ(sfxCache().size(), 0u);
 }

@@ -236,5 +236,50 @@ TEST_F(SceneDraw, TextItemScrollsByCellsAndDropsCharactersOnTheLeft) {
     EXPECT_EQ(sceneState().drawnItems.size(), 6u);
 }
 
+TEST_F(SceneDraw, Utf8ArticlesDrawTheirWindows1252CellsAndOthersDrawByteForByte) {
+    const std::string font = tempDir() + "/font.png";
+    ASSERT_TRUE(fontgen::writePng(font, fontgen::makePatternFont(16, 16)));
+    struct File {
+        const char* name;
+        std::string bytes;
+    };
+    // "Käse €→" in three spellings; the arrow has no cell and draws as "?". The last file holds the
+    // UTF-8 bytes of the first but is not UTF-8 as a whole, so it draws byte for byte.
+    const File files[] = {
+        {"windows1252.txt", "K\xE4se \x80?"},
+        {"utf8.txt", "K\xC3\xA4se \xE2\x82\xAC\xE2\x86\x92"},
+        {"utf8bom.txt", "\xEF\xBB\xBFK\xC3\xA4se \xE2\x82\xAC\xE2\x86\x92"},
+        {"mixed.txt", "K\xC3\xA4se \xE2\x82\xAC\xE2\x86\x92\xE4"},
+    };
+    constexpr int kBand = 20;
+    std::vector<Item*> items;
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        const std::string path = tempDir() + "/" + files[i].name;
+        std::ofstream(path, std::ios::binary) << files[i].bytes;
+        auto* made = new TextItem(font, path);
+        made->pos = {0, static_cast<float>(kBand * i), 0};
+        made->center = {0, 0, 0};
+        made->size = {300, 16, 0};
+        items.push_back(root(made));
+    }
+    EXPECT_EQ(items[1]->text, "K\xE4se \x80?");
+    EXPECT_EQ(items[2]->text, "K\xE4se \x80?");
+    EXPECT_EQ(items[3]->text, files[3].bytes);
+
+    const test::TestImage image = frame(300, kBand * static_cast<int>(std::size(files)));
+    auto band = [&](int index) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = kBand * index; y < kBand * index + 16; ++y) {
+            for (int x = 0; x < image.width; ++x) pixels.push_back(image.at(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<std::uint32_t> reference = band(0);
+    EXPECT_GT(std::count(reference.begin(), reference.end(), kMarker), 100) << "the reference text shows";
+    EXPECT_EQ(band(1), reference) << files[1].name;
+    EXPECT_EQ(band(2), reference) << files[2].name;
+    EXPECT_NE(band(3), reference) << files[3].name;
+}
+
 }  // namespace
 }  // namespace quintora::scenetest

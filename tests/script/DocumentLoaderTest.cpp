@@ -68,6 +68,20 @@ TEST_F(DocumentLoaderTest, UnhandledLoadBubblesToTheParent) {
     EXPECT_EQ(calls(), (std::vector<Call>{{"Hide", "P", "P"}, {"Ok", "L", "L"}, {"Hide", "P", "P"}}));
 }
 
+TEST_F(DocumentLoaderTest, LoadHandlersRunWhileTheLoadIsMarkedAsRunning) {
+    static std::vector<bool> marked;
+    marked.clear();
+    commandRegistry().add("Ok", [](std::string, Vec3, Item*) {
+        marked.push_back(sceneState().documentLoading);
+        return true;
+    });
+    ASSERT_TRUE(loadDocumentFrom("nesting.zrk"));
+    EXPECT_EQ(marked, std::vector<bool>(7, true));
+    EXPECT_FALSE(sceneState().documentLoading);
+    EXPECT_FALSE(loadDocumentFrom("malformed.zrk"));
+    EXPECT_FALSE(sceneState().documentLoading) << "also after a failed load";
+}
+
 TEST_F(DocumentLoaderTest, ReadsAttributesByKind) {
     ASSERT_TRUE(loadDocumentFrom("attributes.zrk"));
     const std::vector<Item*> items(sceneState().rootItems.begin(), sceneState().rootItems.end());

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# The tutorial of docs/authoring.md, checked against the magazine it builds. Each step's document is the
+# ```xml block right after a "<!-- tutorial step N -->" line of the guide.
+#
+#   tutorial.sh steps GUIDE EXAMPLE
+#       the steps are numbered 1, 2, ... without a gap, and the last one is EXAMPLE/data/Quintora.ZRK
+#       byte for byte
+#   tutorial.sh check QUINTORA GUIDE EXAMPLE
+#       every step, put in place of the document in a copy of EXAMPLE, passes `QUINTORA --check` with
+#       exit code 0 and no output at all
+set -u
+
+fail() {
+  echo "tutorial.sh: $*" >&2
+  exit 1
+}
+
+# Writes step N of GUIDE to OUT/stepN.zrk, one file per step, and prints the number of steps.
+extract() {
+  local guide=$1 out=$2
+  awk -v out="$out" '
+    /^<!-- tutorial step [0-9]+ -->$/ { step = $4; want = 1; next }
+    want && /^```xml$/ { file = out "/step" step ".zrk"; printf "" > file; copying = 1; want = 0; next }
+    copying && /^```$/ { close(file); copying = 0; ++count; next }
+    copying { print > file; next }
+    { want = 0 }
+    END { print count + 0 }
+  ' "$guide"
+}
+
+[ $# -ge 1 ] || fail "usage: tutorial.sh steps GUIDE EXAMPLE | tutorial.sh check QUINTORA GUIDE EXAMPLE"
+mode=$1
+shift
+case "$mode" in
+  steps) [ $# -eq 2 ] || fail "usage: tutorial.sh steps GUIDE EXAMPLE"; guide=$1 example=$2 ;;
+  check) [ $# -eq 3 ] || fail "usage: tutorial.sh check QUINTORA GUIDE EXAMPLE"; quintora=$1 guide=$2 example=$3 ;;
+  *) fail "unknown mode $mode" ;;
+esac
+[ -f "$guide" ] || fail "no guide at $guide"
+[ -f "$example/data/Quintora.ZRK" ] || fail "no magazine at $example"
+
+work=$(mktemp -d) || fail "no temporary folder"
+trap 'rm -rf "$work"' EXIT
+count=$(extract "$guide" "$work")
+[ "$count" -gt 0 ] || fail "$guide has no tutorial steps"
+for ((n = 1; n <= count; ++n)); do
+  [ -s "$work/step$n.zrk" ] || fail "step $n is missing or empty"
+done
+
+if [ "$mode" = steps ]; then
+  cmp -s "$work/step$count.zrk" "$example/data/Quintora.ZRK" ||
+    fail "step $count differs from $example/data/Quintora.ZRK"
+  echo "tutorial.sh: $count steps, the last one is the example's document"
+  exit 0
+fi
+
+status=0
+for ((n = 1; n <= count; ++n)); do
+  magazine="$work/magazine$n"
+  cp -R "$example" "$magazine" || fail "cannot copy $example"
+  cp "$work/step$n.zrk" "$magazine/data/Quintora.ZRK"
+  output=$("$quintora" --check "$magazine" 2>&1)
+  code=$?
+  if [ $code -ne 0 ] || [ -n "$output" ]; then
+    echo "step $n: exit code $code"
+    [ -n "$output" ] && echo "$output"
+    status=1
+  fi
+done
+[ $status -eq 0 ] && echo "tutorial.sh: all $count steps pass the checker"
+exit $status
