@@ -117,7 +117,13 @@ TEST_F(PlayerRun, AFolderWithoutTheDocumentReportsItAndEnds0) {
     const std::string empty = config + "/empty";
     fs::create_directories(empty);
     EXPECT_EQ(finish(start("wait 100\nkey Enter\n", empty)), 0);
-    EXPECT_NE(errors().find("Mag data corrupted"), std::string::npos) << errors();
+    // Not found is not corrupted: the message says so and names the path it looked for.
+    EXPECT_NE(errors().find("Quintoras error: Mag data not found\n"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("data/Quintora.ZRK:1:1: error: the document was not found (looked for " + empty +
+                            "/data/Quintora.ZRK)"),
+              std::string::npos)
+        << errors();
+    EXPECT_EQ(errors().find("corrupted"), std::string::npos) << errors();
 }
 
 }  // namespace
