@@ -63,6 +63,15 @@ bool scannable(const std::string& bytes) {
     return bytes.find('\0') == std::string::npos;
 }
 
+// Keeps the parser's first error, the cause; later ones mostly follow from it.
+void keepFirstError(void* context, xmlErrorPtr error) {
+    auto* first = static_cast<XmlError*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    if (first == nullptr || error == nullptr || error->level < XML_ERR_ERROR || !first->message.empty())
+        return;
+    first->message = trimmedMessage(error->message);
+    first->position = XmlPosition{error->line, error->int2 > 0 ? error->int2 : 1};
+}
+
 xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
     return nullptr;
 }
@@ -253,14 +262,21 @@ bool XmlDocument::load(const std::string& path) {
         error_.message = "out of memory";
         return false;
     }
+    XmlError first;
+    context->_private = &first;
+    context->sax->serror = &keepFirstError;
     xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
                                            resolved.c_str(), nullptr, kParseOptions);
     if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {
-        const xmlError* failure = xmlCtxtGetLastError(context);
+        const xmlError* last = xmlCtxtGetLastError(context);
         error_.kind = XmlError::Kind::Malformed;
-        error_.message = trimmedMessage(failure != nullptr ? failure->message : nullptr);
-        if (failure != nullptr)
-            error_.position = XmlPosition{failure->line, failure->int2 > 0 ? failure->int2 : 1};
+        if (!first.message.empty()) {
+            error_.message = first.message;
+            error_.position = first.position;
+        } else {
+            error_.message = trimmedMessage(last != nullptr ? last->message : nullptr);
+            if (last != nullptr) error_.position = XmlPosition{last->line, last->int2 > 0 ? last->int2 : 1};
+        }
         if (document != nullptr) xmlFreeDoc(document);
         xmlFreeParserCtxt(context);
         return false;
