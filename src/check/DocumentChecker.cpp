@@ -63,7 +63,10 @@ class DocumentWalk {
     void collectMacros(const XmlElement& root) {
         macroElements_ = root.elementsByTagName("macro");
         for (const XmlElement& element : macroElements_) {
-            unknownAttributes(element, {"command"}, "a macro");
+            for (const std::string& name : element.attributeNames()) {
+                if (name != "command")
+                    unknownAttribute(element, name, std::vector<std::string>{"command"}, "a macro");
+            }
             const std::string text = element.attribute("command").value_or("");
             const std::size_t space = text.find(' ');
             if (space == std::string::npos || space == 0) {
@@ -86,24 +89,38 @@ class DocumentWalk {
         }
     }
 
-    void unknownAttributes(const XmlElement& element, const std::vector<std::string>& known,
-                           const std::string& what) {
-        for (const std::string& name : element.attributeNames()) {
-            if (std::find(known.begin(), known.end(), name) != known.end()) continue;
-            std::string message =
-                "attribute " + quoted(name) + " means nothing to " + what + " and is ignored";
-            for (const std::string& candidate : known) {
-                if (lowered(candidate) == lowered(name))
-                    message += "; did you mean " + quoted(candidate) + "?";
-            }
-            model_.warning(element.attributePosition(name), message);
+    template <typename Names>
+    void unknownAttribute(const XmlElement& element, const std::string& name, const Names& known,
+                          const std::string& what) {
+        std::string message = "attribute " + quoted(name) + " means nothing to " + what + " and is ignored";
+        for (const auto& candidate : known) {
+            const std::string spelled(candidate);
+            if (lowered(spelled) == lowered(name)) message += "; did you mean " + quoted(spelled) + "?";
         }
+        model_.warning(element.attributePosition(name), message);
     }
 
     void checkItem(const ItemModel& item) {
         const XmlElement& element = item.element;
-        static const std::vector<std::string> known(itemAttributeNames().begin(), itemAttributeNames().end());
-        unknownAttributes(element, known, "an item");
+        static const std::set<std::string> known(itemAttributeNames().begin(), itemAttributeNames().end());
+        static const std::set<std::string> handlers(handlerAttributeNames().begin(),
+                                                    handlerAttributeNames().end());
+        bool hasOy = false;
+        for (const std::string& name : element.attributeNames()) {
+            if (!known.count(name)) {
+                unknownAttribute(element, name, itemAttributeNames(), "an item");
+            } else if (handlers.count(name)) {
+                const std::string line = element.attribute(name).value_or("");
+                if (line.empty()) continue;
+                LineSite site;
+                site.at = element.attributePosition(name);
+                site.sender = &item;
+                site.inLoad = name == "onLoad";
+                lines_.checkLine(line, site);
+            } else if (name == "oy") {
+                hasOy = true;
+            }
+        }
         const std::string image = element.attribute("image").value_or("");
         const std::string font = element.attribute("font").value_or("");
         if (!font.empty()) {
@@ -111,22 +128,13 @@ class DocumentWalk {
             if (!image.empty()) checkText(image, "text file", element);
         } else if (image.size() > 4 && image.ends_with(".txt")) {
             checkText(image, "text file", element);
-            if (element.attribute("oy")) {
+            if (hasOy) {
                 model_.warning(element.attributePosition("oy"),
                                "oy has no effect here: a .txt visual does not scroll (only an item with a "
                                "font scrolls its text)");
             }
         } else if (!image.empty()) {
             checkImage(image, "image", element);
-        }
-        for (const char* handler : handlerAttributeNames()) {
-            const std::optional<std::string> line = element.attribute(handler);
-            if (!line || line->empty()) continue;
-            LineSite site;
-            site.at = element.attributePosition(handler);
-            site.sender = &item;
-            site.inLoad = std::string(handler) == "onLoad";
-            lines_.checkLine(*line, site);
         }
     }
 

@@ -25,11 +25,13 @@ std::string quoted(const std::string& text) {
     return "'" + text + "'";
 }
 
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && lowered(a) == lowered(b);
 }
 
 // A decimal number and nothing else: optional sign, digits with an optional point, optional exponent.
@@ -166,13 +168,15 @@ void LineChecker::checkCommand(const std::string& command, const LineSite& site)
     }
     if (builtin || macro) return;
 
+    if (suggestions_.empty()) {
+        for (const char* known : kBuiltinNames) suggestions_.emplace(lowered(known), quoted(known));
+        for (const auto& [known, definition] : model_.macros()) {
+            suggestions_.emplace(lowered(known), "the macro " + quoted(known));
+        }
+    }
     std::string message = "unknown command " + quoted(name) + site.via;
-    for (const char* known : kBuiltinNames) {
-        if (sameIgnoringCase(known, name)) message += "; did you mean " + quoted(known) + "?";
-    }
-    for (const auto& [known, definition] : model_.macros()) {
-        if (sameIgnoringCase(known, name)) message += "; did you mean the macro " + quoted(known) + "?";
-    }
+    const auto [first, last] = suggestions_.equal_range(lowered(name));
+    for (auto it = first; it != last; ++it) message += "; did you mean " + it->second + "?";
     model_.error(site.at, message);
 }
 

@@ -4,6 +4,7 @@
 // after substitution with the words the call gives, and lines that still hold a placeholder are skipped.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -43,6 +44,8 @@ class LineChecker {
     MagazineModel& model_;
     CommandRegistry builtins_;
     std::set<std::string> expanded_;  // macro calls already followed, so that each is checked once
+    // Built-in and macro names by their lower-case spelling, for suggestions; filled on first need.
+    std::multimap<std::string, std::string> suggestions_;
 };
 
 // The commands of a line, split as the macro engine splits them.
