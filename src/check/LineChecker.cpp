@@ -1,11 +1,15 @@
-// The command checks. The tables of Change fields and SendEvent words follow the commands' own.
+// The command checks. Arguments are split by the commands' own functions; the table of Change fields
+// follows Change's.
 #include "check/LineChecker.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 
+#include "scene/SceneCommands.h"
 #include "script/MacroEngine.h"
+#include "script/SystemCommands.h"
+#include "timers/TimerCommands.h"
 
 namespace quintora {
 
@@ -18,8 +22,6 @@ constexpr const char* kBuiltinNames[] = {
     "PlayTrack",    "PlaySfx",     "ExitApp",   "Activate",  "ActivateSingle", "Hide",
     "PauseTrack",   "PrevTrack",   "NextTrack", "Change",    "SetTimer",       "ResetTimer",
     "SetTimerInit", "SetTimerEnd", "KillTimer", "SendEvent", "Execute",        "ScanSubmittable"};
-
-constexpr const char* kEventWords[] = {"Submit", "Esc", "PgDn", "PgUp", "Dn", "Up", "Left", "Right"};
 
 std::string quoted(const std::string& text) {
     return "'" + text + "'";
@@ -60,35 +62,6 @@ bool isInteger(const std::string& text) {
     return at < text.size() &&
            std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
-// The timer commands' word: up to the first space, the spaces after it skipped; a leading space gives an
-// empty word and only that space is consumed.
-std::string takeWord(std::string& text) {
-    const std::size_t space = text.find(' ');
-    std::string word = text.substr(0, space);
-    if (space == std::string::npos) {
-        text.clear();
-    } else if (space == 0) {
-        text.erase(0, 1);
-    } else {
-        const std::size_t rest = text.find_first_not_of(' ', space);
-        text = rest == std::string::npos ? std::string() : text.substr(rest);
-    }
-    return word;
-}
-
-// Change's tokens: runs of spaces separate, missing ones are empty.
-std::array<std::string, 5> changeTokens(const std::string& args) {
-    std::array<std::string, 5> tokens;
-    std::size_t at = 0;
-    for (std::string& token : tokens) {
-        while (at < args.size() && args[at] == ' ') ++at;
-        const std::size_t end = std::min(args.find(' ', at), args.size());
-        token = args.substr(at, end - at);
-        at = end;
-    }
-    return tokens;
 }
 
 bool isChangeField(const std::string& field) {
@@ -135,7 +108,7 @@ bool holdsPlaceholder(const std::string& text) {
 int countWords(std::string args) {
     int words = 0;
     while (!args.empty()) {
-        takeWord(args);
+        takeTimerWord(args);
         ++words;
     }
     return words;
@@ -254,7 +227,7 @@ void LineChecker::checkActivateSingle(const std::string& args, const LineSite& s
 }
 
 void LineChecker::checkChange(const std::string& args, const LineSite& site) {
-    const auto [item, field, operation, lower, upper] = changeTokens(args);
+    const auto [item, field, operation, lower, upper] = changeArguments(args);
     checkItemName(item, "Change", site);
     if (!isChangeField(field)) {
         model_.error(site.at, "Change: unknown field " + quoted(field) +
@@ -275,7 +248,7 @@ void LineChecker::checkChange(const std::string& args, const LineSite& site) {
 }
 
 void LineChecker::checkTimerCommand(const std::string& name, std::string args, const LineSite& site) {
-    const std::string timer = takeWord(args);
+    const std::string timer = takeTimerWord(args);
     LineSite inner = site;
     inner.sender = nullptr;
     inner.senderKnown = true;
@@ -286,8 +259,8 @@ void LineChecker::checkTimerCommand(const std::string& name, std::string args, c
         checkLine(args, inner);
         return;
     }
-    const std::string period = takeWord(args);
-    const std::string limit = takeWord(args);
+    const std::string period = takeTimerWord(args);
+    const std::string limit = takeTimerWord(args);
     if (!isNumber(period)) {
         model_.error(site.at, "SetTimer: the period " + quoted(period) +
                                   " is not a number (it counts as 0 seconds)" + site.via);
@@ -302,15 +275,10 @@ void LineChecker::checkTimerCommand(const std::string& name, std::string args, c
 }
 
 void LineChecker::checkSendEvent(const std::string& args, const LineSite& site) {
-    const std::size_t space = args.find(' ');
-    const std::string word = args.substr(0, space);
+    std::string word;
     std::string rest;
-    if (space != std::string::npos) {
-        const std::size_t restStart = args.find_first_not_of(' ', space);
-        if (restStart != std::string::npos) rest = args.substr(restStart);
-    }
-    if (std::none_of(std::begin(kEventWords), std::end(kEventWords),
-                     [&word](const char* known) { return word == known; })) {
+    splitEventArguments(args, word, rest);
+    if (!isEventWord(word)) {
         model_.error(site.at, "SendEvent: unknown event " + quoted(word) +
                                   " (Submit, Esc, PgDn, PgUp, Dn, Up, Left, Right)" + site.via);
     } else if (!rest.empty() && rest != "TOTAL") {
