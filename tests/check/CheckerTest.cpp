@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -90,6 +91,24 @@ TEST(CheckerTest, ACleanMagazineHasNoFinding) {
     EXPECT_EQ(runCheckCommand(out), kExitCheckClean);
     EXPECT_EQ(std::ftell(out), 0);
     std::fclose(out);
+}
+
+TEST(CheckerTest, PrintingStopsAtTheCapAndCountsTheRest) {
+    std::vector<Finding> findings;
+    for (int line = 1; line <= 25; ++line) {
+        findings.push_back(Finding{"d.zrk", {line, 2}, Severity::Warning, "w" + std::to_string(line)});
+    }
+    std::FILE* out = std::tmpfile();
+    printFindings(findings, out, 20);
+    std::rewind(out);
+    std::string text;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
+    std::fclose(out);
+    EXPECT_EQ(text.rfind("d.zrk:1:2: warning: w1\n", 0), 0u) << text;
+    EXPECT_NE(text.find("d.zrk:20:2: warning: w20\n... and 5 more findings"), std::string::npos) << text;
+    EXPECT_EQ(text.find("w21"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
 }
 
 struct BrokenCase {
