@@ -3,7 +3,6 @@
 #include "check/DocumentChecker.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 
 #include "audio/Playlist.h"
@@ -18,15 +17,6 @@ namespace {
 
 constexpr const char* kCursorImage = ".\\data\\cursor.png";
 const XmlPosition kDocumentStart{1, 1};
-
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 class DocumentWalk {
   public:
@@ -95,7 +85,7 @@ class DocumentWalk {
         std::string message = "attribute " + quoted(name) + " means nothing to " + what + " and is ignored";
         for (const auto& candidate : known) {
             const std::string spelled(candidate);
-            if (lowered(spelled) == lowered(name)) message += "; did you mean " + quoted(spelled) + "?";
+            if (lowerCased(spelled) == lowerCased(name)) message += "; did you mean " + quoted(spelled) + "?";
         }
         model_.warning(element.attributePosition(name), message);
     }
@@ -113,7 +103,9 @@ class DocumentWalk {
                 const std::string line = element.attribute(name).value_or("");
                 if (line.empty()) continue;
                 LineSite site;
-                site.at = element.attributePosition(name);
+                site.element = element;
+                site.attribute = name;
+                site.origin = ++origins_;
                 site.sender = &item;
                 site.inLoad = name == "onLoad";
                 lines_.checkLine(line, site);
@@ -190,7 +182,9 @@ class DocumentWalk {
             const std::size_t space = text.find(' ');
             if (space == std::string::npos || space == 0) continue;
             LineSite site;
-            site.at = element.attributePosition("command");
+            site.element = element;
+            site.attribute = "command";
+            site.origin = ++origins_;
             site.senderKnown = false;
             site.via = " (in macro " + quoted(text.substr(0, space)) + ")";
             lines_.checkLine(text.substr(space + 1), site);
@@ -221,7 +215,7 @@ class DocumentWalk {
         for (const std::string& name : brokenTracks) {
             std::string message = std::string("the music file ") + quoted(name) + " in " + kMusicFolder +
                                   " does not load and is skipped";
-            const std::string tail = name.size() >= 4 ? lowered(name.substr(name.size() - 4)) : "";
+            const std::string tail = name.size() >= 4 ? lowerCased(name.substr(name.size() - 4)) : "";
             if (tail == ".mp3" || tail == ".ogg") {
                 message += " (only the endings .mp3 and .ogg in lower case are read as streams)";
             }
@@ -232,6 +226,7 @@ class DocumentWalk {
     MagazineModel model_;
     LineChecker lines_;
     std::vector<XmlElement> macroElements_;
+    std::size_t origins_ = 0;
 };
 
 }  // namespace

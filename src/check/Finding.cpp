@@ -16,6 +16,15 @@ bool hasError(const std::vector<Finding>& findings) {
                        [](const Finding& f) { return f.severity == Finding::Severity::Error; });
 }
 
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+std::string lowerCased(std::string text) {
+    for (char& c : text) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return text;
+}
+
 void printFindings(const std::vector<Finding>& findings, std::FILE* out, std::size_t cap) {
     const std::size_t shown = std::min(cap, findings.size());
     for (std::size_t i = 0; i < shown; ++i) std::fprintf(out, "%s\n", formatFinding(findings[i]).c_str());

@@ -24,6 +24,12 @@ std::string formatFinding(const Finding& finding);
 
 bool hasError(const std::vector<Finding>& findings);
 
+// How messages quote what the document wrote: 'name'.
+std::string quoted(const std::string& text);
+
+// ASCII lower case, for suggestions of names that differ only in letter case.
+std::string lowerCased(std::string text);
+
 // Writes one line per finding; past `cap` lines, one more that counts the findings left out.
 void printFindings(const std::vector<Finding>& findings, std::FILE* out, std::size_t cap);
 

@@ -16,6 +16,9 @@ namespace quintora {
 namespace {
 
 constexpr int kMaxMacroDepth = 16;
+// Macro calls followed for one handler line: enough for any sensible nesting, and a bound for macros
+// that call themselves with ever new words.
+constexpr int kMaxExpansionsPerLine = 32;
 
 // The built-in names, for suggesting one when a name differs from it only in letter case.
 constexpr const char* kBuiltinNames[] = {
@@ -23,17 +26,8 @@ constexpr const char* kBuiltinNames[] = {
     "PauseTrack",   "PrevTrack",   "NextTrack", "Change",    "SetTimer",       "ResetTimer",
     "SetTimerInit", "SetTimerEnd", "KillTimer", "SendEvent", "Execute",        "ScanSubmittable"};
 
-std::string quoted(const std::string& text) {
-    return "'" + text + "'";
-}
-
-std::string lowered(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && lowered(a) == lowered(b);
+    return a.size() == b.size() && lowerCased(a) == lowerCased(b);
 }
 
 // A decimal number and nothing else: optional sign, digits with an optional point, optional exponent.
@@ -119,6 +113,11 @@ LineChecker::LineChecker(MagazineModel& model) : model_(model) {
 }
 
 void LineChecker::checkLine(const std::string& line, const LineSite& site) {
+    expansionsLeft_ = kMaxExpansionsPerLine;
+    checkCommands(line, site);
+}
+
+void LineChecker::checkCommands(const std::string& line, const LineSite& site) {
     for (const std::string& command : splitCommands(line)) checkCommand(command, site);
 }
 
@@ -134,33 +133,34 @@ void LineChecker::checkCommand(const std::string& command, const LineSite& site)
     if (builtin) checkBuiltin(name, args, site);
     if (macro) {
         if (site.inLoad && site.depth == 0 && !builtin) {
-            model_.warning(site.at, "onLoad runs before the document's macros are defined, so " +
-                                        quoted(name) + " does nothing when the document loads");
+            model_.warning(site.position(), "onLoad runs before the document's macros are defined, so " +
+                                                quoted(name) + " does nothing when the document loads");
         }
         checkMacroCall(name, args, site);
     }
     if (builtin || macro) return;
 
     if (suggestions_.empty()) {
-        for (const char* known : kBuiltinNames) suggestions_.emplace(lowered(known), quoted(known));
+        for (const char* known : kBuiltinNames) suggestions_.emplace(lowerCased(known), quoted(known));
         for (const auto& [known, definition] : model_.macros()) {
-            suggestions_.emplace(lowered(known), "the macro " + quoted(known));
+            suggestions_.emplace(lowerCased(known), "the macro " + quoted(known));
         }
     }
     std::string message = "unknown command " + quoted(name) + site.via;
-    const auto [first, last] = suggestions_.equal_range(lowered(name));
+    const auto [first, last] = suggestions_.equal_range(lowerCased(name));
     for (auto it = first; it != last; ++it) message += "; did you mean " + it->second + "?";
-    model_.error(site.at, message);
+    model_.error(site.position(), message);
 }
 
 void LineChecker::checkMacroCall(const std::string& name, const std::string& args, const LineSite& site) {
     MacroModel& macro = *model_.macro(name);
     macro.mostWords = std::max(macro.mostWords, countWords(args));
     if (site.depth >= kMaxMacroDepth) return;
-    const std::string key = name + '\n' + args + '\n' + std::to_string(site.at.line) + ':' +
-                            std::to_string(site.at.column) + '\n' +
+    if (expansionsLeft_ <= 0) return;
+    const std::string key = name + '\n' + args + '\n' + std::to_string(site.origin) + '\n' +
                             (site.sender != nullptr ? site.sender->name : std::string("\n"));
     if (!expanded_.insert(key).second) return;
+    --expansionsLeft_;
 
     // The macro's lines without placeholders are checked once, where it is defined.
     const std::vector<std::string> raw = splitCommands(macro.text);
@@ -168,7 +168,7 @@ void LineChecker::checkMacroCall(const std::string& name, const std::string& arg
     if (raw.size() != expanded.size()) return;
     LineSite inner = site;
     inner.depth = site.depth + 1;
-    inner.via = " (in macro " + quoted(name) + site.via + ")";
+    inner.via = " (in macro " + quoted(name) + ")";
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (holdsPlaceholder(raw[i])) checkCommand(expanded[i], inner);
     }
@@ -194,7 +194,7 @@ void LineChecker::checkBuiltin(const std::string& name, const std::string& args,
 
 void LineChecker::checkItemName(const std::string& name, const std::string& command, const LineSite& site) {
     if (model_.bears(name)) return;
-    model_.error(site.at,
+    model_.error(site.position(),
                  command + ": no item is named " + quoted(name) + ownNameHint(name, command) + site.via);
 }
 
@@ -207,22 +207,23 @@ void LineChecker::checkActivateSingle(const std::string& args, const LineSite& s
         if (!model_.bears(container)) {
             checkItemName(container, "ActivateSingle", site);
         } else if (!model_.hasChildOf(container, child)) {
-            model_.error(site.at, "ActivateSingle: " + quoted(container) + " has no direct child named " +
-                                      quoted(child) + site.via);
+            model_.error(site.position(), "ActivateSingle: " + quoted(container) +
+                                              " has no direct child named " + quoted(child) + site.via);
         }
         return;
     }
     if (!site.senderKnown) {
         checkItemName(args, "ActivateSingle", site);
     } else if (site.sender == nullptr) {
-        model_.error(site.at,
+        model_.error(site.position(),
                      "ActivateSingle with one name looks among the children of the item whose "
                      "handler runs it, and a timer runs it without one" +
                          site.via);
     } else if (std::none_of(site.sender->children.begin(), site.sender->children.end(),
                             [&args](const ItemModel* child) { return child->name == args; })) {
-        model_.error(site.at, "ActivateSingle: " + quoted(site.sender->name) + " has no direct child named " +
-                                  quoted(args) + ownNameHint(args, "ActivateSingle") + site.via);
+        model_.error(site.position(), "ActivateSingle: " + quoted(site.sender->name) +
+                                          " has no direct child named " + quoted(args) +
+                                          ownNameHint(args, "ActivateSingle") + site.via);
     }
 }
 
@@ -230,19 +231,20 @@ void LineChecker::checkChange(const std::string& args, const LineSite& site) {
     const auto [item, field, operation, lower, upper] = changeArguments(args);
     checkItemName(item, "Change", site);
     if (!isChangeField(field)) {
-        model_.error(site.at, "Change: unknown field " + quoted(field) +
-                                  " (x, y, w, h, sx, sy, ox, oy, cx, cy, cr, cg, cb, ca)" + site.via);
+        model_.error(site.position(), "Change: unknown field " + quoted(field) +
+                                          " (x, y, w, h, sx, sy, ox, oy, cx, cy, cr, cg, cb, ca)" + site.via);
     }
     if (operation.empty() || std::string("*+-=").find(operation[0]) == std::string::npos) {
-        model_.error(site.at, "Change: unknown operator in " + quoted(operation) +
-                                  " (one of *, +, - or = followed by a number)" + site.via);
+        model_.error(site.position(), "Change: unknown operator in " + quoted(operation) +
+                                          " (one of *, +, - or = followed by a number)" + site.via);
     } else if (!isNumber(operation.substr(1))) {
-        model_.error(site.at, "Change: " + quoted(operation.substr(1)) +
-                                  " after the operator is not a number" + site.via);
+        model_.error(site.position(), "Change: " + quoted(operation.substr(1)) +
+                                          " after the operator is not a number" + site.via);
     }
     for (const std::string& bound : {lower, upper}) {
         if (!bound.empty() && !isNumber(bound)) {
-            model_.error(site.at, "Change: the bound " + quoted(bound) + " is not a number" + site.via);
+            model_.error(site.position(),
+                         "Change: the bound " + quoted(bound) + " is not a number" + site.via);
         }
     }
 }
@@ -255,23 +257,23 @@ void LineChecker::checkTimerCommand(const std::string& name, std::string args, c
     inner.inLoad = false;
     if (name != "SetTimer") {
         inner.via = " (in the " + std::string(name == "SetTimerInit" ? "init" : "end") +
-                    " command of timer " + quoted(timer) + site.via + ")";
-        checkLine(args, inner);
+                    " command of timer " + quoted(timer) + ")";
+        checkCommands(args, inner);
         return;
     }
     const std::string period = takeTimerWord(args);
     const std::string limit = takeTimerWord(args);
     if (!isNumber(period)) {
-        model_.error(site.at, "SetTimer: the period " + quoted(period) +
-                                  " is not a number (it counts as 0 seconds)" + site.via);
+        model_.error(site.position(), "SetTimer: the period " + quoted(period) +
+                                          " is not a number (it counts as 0 seconds)" + site.via);
     }
     if (!isInteger(limit)) {
-        model_.error(site.at, "SetTimer: the limit " + quoted(limit) +
-                                  " is not a whole number (it counts as 0: one tick)" + site.via);
+        model_.error(site.position(), "SetTimer: the limit " + quoted(limit) +
+                                          " is not a whole number (it counts as 0: one tick)" + site.via);
     }
     std::replace(args.begin(), args.end(), '|', ';');
-    inner.via = " (in the tick command of timer " + quoted(timer) + site.via + ")";
-    checkLine(args, inner);
+    inner.via = " (in the tick command of timer " + quoted(timer) + ")";
+    checkCommands(args, inner);
 }
 
 void LineChecker::checkSendEvent(const std::string& args, const LineSite& site) {
@@ -279,24 +281,27 @@ void LineChecker::checkSendEvent(const std::string& args, const LineSite& site) 
     std::string rest;
     splitEventArguments(args, word, rest);
     if (!isEventWord(word)) {
-        model_.error(site.at, "SendEvent: unknown event " + quoted(word) +
-                                  " (Submit, Esc, PgDn, PgUp, Dn, Up, Left, Right)" + site.via);
+        model_.error(site.position(), "SendEvent: unknown event " + quoted(word) +
+                                          " (Submit, Esc, PgDn, PgUp, Dn, Up, Left, Right)" + site.via);
     } else if (!rest.empty() && rest != "TOTAL") {
-        model_.warning(site.at, "SendEvent: " + quoted(rest) +
-                                    " after the event is ignored; only TOTAL, in capitals, means something" +
-                                    site.via);
+        model_.warning(site.position(),
+                       "SendEvent: " + quoted(rest) +
+                           " after the event is ignored; only TOTAL, in capitals, means something" +
+                           site.via);
     }
 }
 
 void LineChecker::checkPlaySfx(const std::string& args, const LineSite& site) {
     const FileCheck found = model_.files().soundEffect(args);
     if (found.status == FileCheck::Status::Missing) {
-        model_.error(site.at, "PlaySfx: the sound effect " + quoted(args) + " does not open" + site.via);
+        model_.error(site.position(),
+                     "PlaySfx: the sound effect " + quoted(args) + " does not open" + site.via);
     } else if (found.status == FileCheck::Status::Undecodable) {
-        model_.error(site.at, "PlaySfx: the sound effect " + quoted(args) + " does not decode" + site.via);
+        model_.error(site.position(),
+                     "PlaySfx: the sound effect " + quoted(args) + " does not decode" + site.via);
     } else if (!found.foundAs.empty()) {
-        model_.warning(site.at, "PlaySfx: " + quoted(args) + " opens " + quoted(found.foundAs) +
-                                    ", whose name differs in letter case" + site.via);
+        model_.warning(site.position(), "PlaySfx: " + quoted(args) + " opens " + quoted(found.foundAs) +
+                                            ", whose name differs in letter case" + site.via);
     }
 }
 
@@ -306,7 +311,7 @@ void LineChecker::checkPlayTrack(const std::string& args, const LineSite& site) 
     for (const std::string& track : model_.files().tracks()) {
         if (sameIgnoringCase(track, args)) message += "; the track is named " + quoted(track);
     }
-    model_.error(site.at, message + site.via);
+    model_.error(site.position(), message + site.via);
 }
 
 }  // namespace quintora

@@ -13,9 +13,13 @@
 
 namespace quintora {
 
-// Where a line comes from: its findings go to `at`, and `sender` is the item whose handler runs it.
+// Where a line comes from: its findings go to the attribute that holds it (its position is looked up only
+// when there is something to report), and `sender` is the item whose handler runs it.
 struct LineSite {
-    XmlPosition at;
+    XmlElement element;
+    std::string attribute;
+    std::size_t origin = 0;  // tells apart the attributes a walk checks
+    XmlPosition position() const { return element.attributePosition(attribute); }
     const ItemModel* sender = nullptr;
     bool senderKnown = true;  // false for a macro's own text, which runs with its caller's item
     bool inLoad = false;      // an onLoad line, which runs before the document's macros exist
@@ -27,9 +31,11 @@ class LineChecker {
   public:
     explicit LineChecker(MagazineModel& model);
 
+    // Checks one handler line or macro text.
     void checkLine(const std::string& line, const LineSite& site);
 
   private:
+    void checkCommands(const std::string& line, const LineSite& site);
     void checkCommand(const std::string& command, const LineSite& site);
     void checkBuiltin(const std::string& name, const std::string& args, const LineSite& site);
     void checkMacroCall(const std::string& name, const std::string& args, const LineSite& site);
@@ -44,6 +50,7 @@ class LineChecker {
     MagazineModel& model_;
     CommandRegistry builtins_;
     std::set<std::string> expanded_;  // macro calls already followed, so that each is checked once
+    int expansionsLeft_ = 0;          // for the line being checked
     // Built-in and macro names by their lower-case spelling, for suggestions; filled on first need.
     std::multimap<std::string, std::string> suggestions_;
 };

@@ -93,6 +93,17 @@ TEST(CheckerTest, ACleanMagazineHasNoFinding) {
     std::fclose(out);
 }
 
+TEST(CheckerTest, MacrosThatCallThemselvesAreFollowedOnlySoDeep) {
+    Magazine magazine;
+    // Every call gives the next one a longer word, so no two expansions are alike.
+    magazine.write("data/Quintora.ZRK", document("<item name=\"a\" onSubmit=\"M a\"/>\n"
+                                                 "<macro command=\"M Hide {0}; M {0}x; M {0}y\"/>\n"));
+    const std::vector<Finding> findings = check();
+    ASSERT_FALSE(findings.empty());
+    EXPECT_LE(findings.size(), 32u) << listed(findings);
+    EXPECT_NE(findings.front().message.find("no item is named 'ax'"), std::string::npos) << listed(findings);
+}
+
 TEST(CheckerTest, PrintingStopsAtTheCapAndCountsTheRest) {
     std::vector<Finding> findings;
     for (int line = 1; line <= 25; ++line) {
