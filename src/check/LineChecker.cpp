@@ -264,12 +264,12 @@ void LineChecker::checkTimerCommand(const std::string& name, std::string args, c
     const std::string period = takeTimerWord(args);
     const std::string limit = takeTimerWord(args);
     if (!isNumber(period)) {
-        model_.error(site.position(), "SetTimer: the period " + quoted(period) +
-                                          " is not a number (it counts as 0 seconds)" + site.via);
+        model_.error(site.position(),
+                     "SetTimer: the period " + quoted(period) + " is not a number" + site.via);
     }
     if (!isInteger(limit)) {
-        model_.error(site.position(), "SetTimer: the limit " + quoted(limit) +
-                                          " is not a whole number (it counts as 0: one tick)" + site.via);
+        model_.error(site.position(),
+                     "SetTimer: the limit " + quoted(limit) + " is not a whole number" + site.via);
     }
     std::replace(args.begin(), args.end(), '|', ';');
     inner.via = " (in the tick command of timer " + quoted(timer) + ")";
@@ -294,8 +294,8 @@ void LineChecker::checkSendEvent(const std::string& args, const LineSite& site) 
 void LineChecker::checkPlaySfx(const std::string& args, const LineSite& site) {
     const FileCheck found = model_.files().soundEffect(args);
     if (found.status == FileCheck::Status::Missing) {
-        model_.error(site.position(),
-                     "PlaySfx: the sound effect " + quoted(args) + " does not open" + site.via);
+        model_.error(site.position(), "PlaySfx: the sound effect " + quoted(args) + " does not open" +
+                                          ownNameHint(args, "PlaySfx") + site.via);
     } else if (found.status == FileCheck::Status::Undecodable) {
         model_.error(site.position(),
                      "PlaySfx: the sound effect " + quoted(args) + " does not decode" + site.via);
@@ -307,7 +307,7 @@ void LineChecker::checkPlaySfx(const std::string& args, const LineSite& site) {
 
 void LineChecker::checkPlayTrack(const std::string& args, const LineSite& site) {
     if (model_.files().isTrack(args)) return;
-    std::string message = "PlayTrack: no track is named " + quoted(args);
+    std::string message = "PlayTrack: no track is named " + quoted(args) + ownNameHint(args, "PlayTrack");
     for (const std::string& track : model_.files().tracks()) {
         if (sameIgnoringCase(track, args)) message += "; the track is named " + quoted(track);
     }
