@@ -79,15 +79,36 @@ class DocumentWalk {
         }
     }
 
+    // A warning for an attribute that `what` does not read, suggesting the one it reads when only the
+    // letter case differs.
     template <typename Names>
     void unknownAttribute(const XmlElement& element, const std::string& name, const Names& known,
                           const std::string& what) {
         std::string message = "attribute " + quoted(name) + " means nothing to " + what + " and is ignored";
+        std::string suggestion;
         for (const auto& candidate : known) {
             const std::string spelled(candidate);
-            if (lowerCased(spelled) == lowerCased(name)) message += "; did you mean " + quoted(spelled) + "?";
+            if (lowerCased(spelled) == lowerCased(name))
+                suggestion = "; did you mean " + quoted(spelled) + "?";
         }
-        model_.warning(element.attributePosition(name), message);
+        model_.warning(element.attributePosition(name), message + suggestion);
+    }
+
+    // The same for an item, naming the event attributes when it looks like one.
+    void unknownItemAttribute(const XmlElement& element, const std::string& name) {
+        const bool suggested =
+            std::any_of(itemAttributeNames().begin(), itemAttributeNames().end(),
+                        [&name](const char* known) { return lowerCased(known) == lowerCased(name); });
+        if (suggested || !name.starts_with("on")) {
+            unknownAttribute(element, name, itemAttributeNames(), "an item");
+            return;
+        }
+        std::string events;
+        for (const char* handler : handlerAttributeNames())
+            events += std::string(events.empty() ? "" : ", ") + handler;
+        const std::string message = "attribute " + quoted(name) + " means nothing to an item and is ignored";
+        model_.warning(element.attributePosition(name),
+                       message + " (the event attributes are " + events + ")");
     }
 
     void checkItem(const ItemModel& item) {
@@ -98,7 +119,7 @@ class DocumentWalk {
         bool hasOy = false;
         for (const std::string& name : element.attributeNames()) {
             if (!known.count(name)) {
-                unknownAttribute(element, name, itemAttributeNames(), "an item");
+                unknownItemAttribute(element, name);
             } else if (handlers.count(name)) {
                 const std::string line = element.attribute(name).value_or("");
                 if (line.empty()) continue;

@@ -1,6 +1,7 @@
 #include "check/MagazineModel.h"
 
 #include <algorithm>
+#include <set>
 #include <tuple>
 
 namespace quintora {
@@ -42,12 +43,13 @@ void MagazineModel::report(Finding::Severity severity, XmlPosition at, std::stri
 std::vector<Finding> MagazineModel::takeFindings() {
     std::vector<Finding> found = std::move(findings_);
     findings_.clear();
-    const auto key = [](const Finding& f) { return std::tie(f.at.line, f.at.column, f.message, f.severity); };
-    std::stable_sort(found.begin(), found.end(),
-                     [&key](const Finding& a, const Finding& b) { return key(a) < key(b); });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [&key](const Finding& a, const Finding& b) { return key(a) == key(b); }),
-                found.end());
+    // Document order; at one position, the order in which the line's commands were met.
+    std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
+        return std::tie(a.at.line, a.at.column) < std::tie(b.at.line, b.at.column);
+    });
+    std::set<std::tuple<int, int, std::string>> seen;
+    std::erase_if(
+        found, [&seen](const Finding& f) { return !seen.emplace(f.at.line, f.at.column, f.message).second; });
     return found;
 }
 
