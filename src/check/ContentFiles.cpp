@@ -50,11 +50,14 @@ FileCheck ContentFiles::image(const std::string& name) {
     if (known != images_.end()) return known->second;
     FileCheck result = locateContentFile(name);
     if (result.status == FileCheck::Status::Fine) {
+        // In the player the loader has just decoded the document's images into the texture cache.
         TextureEntry decoded;
-        if (decodeImageFile(name, decoded)) {
-            result.width = decoded.width;
-            result.height = decoded.height;
-            result.opaquePixels = std::any_of(decoded.pixels.begin(), decoded.pixels.end(),
+        const TextureEntry* image = textureCache().find(name);
+        if (image == nullptr && decodeImageFile(name, decoded)) image = &decoded;
+        if (image != nullptr) {
+            result.width = image->width;
+            result.height = image->height;
+            result.opaquePixels = std::any_of(image->pixels.begin(), image->pixels.end(),
                                               [](std::uint32_t argb) { return (argb >> 24) != 0; });
         } else {
             result.status = FileCheck::Status::Undecodable;
