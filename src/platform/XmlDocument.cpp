@@ -8,11 +8,11 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <unordered_map>
 
 #include "platform/ContentPath.h"
 
@@ -174,54 +174,68 @@ XmlPosition XmlElement::attributePosition(const std::string& name) const {
     return static_cast<const XmlDocument*>(nodeOf(node_)->doc->_private)->locate(node_, &name);
 }
 
-// The start tag of every element, matched with the elements in document order. Built on the first
-// question, and left empty when the text and the tree disagree, so positions fall back to the parser's.
-struct XmlDocument::SourceIndex {
-    explicit SourceIndex(std::string_view text) : map(text) {}
-    XmlSourceMap map;
-    std::unordered_map<const void*, std::size_t> tags;
-};
+namespace {
 
+// Visits the elements from `top` on in document order, until `visit` returns false. Entity references
+// are not entered, as elsewhere.
+template <typename Visit>
+void walkElements(xmlNodePtr top, Visit visit) {
+    for (xmlNodePtr at = top; at != nullptr;) {
+        if (!visit(at)) return;
+        xmlNodePtr down = at->children;
+        while (down != nullptr && down->type != XML_ELEMENT_NODE) down = down->next;
+        if (down != nullptr) {
+            at = down;
+            continue;
+        }
+        while (at != nullptr && at != top) {
+            xmlNodePtr side = at->next;
+            while (side != nullptr && side->type != XML_ELEMENT_NODE) side = side->next;
+            if (side != nullptr) {
+                at = side;
+                break;
+            }
+            at = at->parent;
+        }
+        if (at == top) at = nullptr;
+    }
+}
+
+}  // namespace
+
+// The start tag of every element, matched with the elements in document order on the first question and
+// kept in each element node's spare pointer (offset + 1). When the text and the tree disagree nothing is
+// kept, and positions fall back to the parser's.
 XmlPosition XmlDocument::locate(void* node, const std::string* attribute) const {
     const xmlNodePtr element = nodeOf(node);
     const XmlPosition parsed{static_cast<int>(xmlGetLineNo(element)), 1};
-    if (!index_) {
-        index_ = std::make_unique<SourceIndex>(scannable(source_) ? std::string_view(source_) : "");
-        const std::vector<std::size_t>& tags = index_->map.startTags();
+    if (!sourceMap_) {
+        sourceMap_ = std::make_unique<XmlSourceMap>(scannable(source_) ? std::string_view(source_) : "");
+        const std::vector<std::size_t>& tags = sourceMap_->startTags();
+        const xmlNodePtr top = xmlDocGetRootElement(static_cast<xmlDocPtr>(document_));
         std::size_t next = 0;
         bool agree = true;
-        const xmlNodePtr top = xmlDocGetRootElement(static_cast<xmlDocPtr>(document_));
-        for (xmlNodePtr at = top; at != nullptr && agree;) {
-            agree = next < tags.size() && index_->map.tagName(tags[next]) == qualifiedName(at->name, at->ns);
-            if (agree) index_->tags.emplace(at, tags[next++]);
-            // Elements only, in document order; entity references are not entered, as elsewhere.
-            xmlNodePtr down = at->children;
-            while (down != nullptr && down->type != XML_ELEMENT_NODE) down = down->next;
-            if (down != nullptr) {
-                at = down;
-                continue;
-            }
-            while (at != nullptr && at != top) {
-                xmlNodePtr side = at->next;
-                while (side != nullptr && side->type != XML_ELEMENT_NODE) side = side->next;
-                if (side != nullptr) {
-                    at = side;
-                    break;
-                }
-                at = at->parent;
-            }
-            if (at == top) at = nullptr;
+        walkElements(top, [&](xmlNodePtr at) {
+            agree = next < tags.size() && sourceMap_->tagName(tags[next]) == qualifiedName(at->name, at->ns);
+            ++next;
+            return agree;
+        });
+        if (agree && next == tags.size()) {
+            next = 0;
+            walkElements(top, [&](xmlNodePtr at) {
+                at->_private = reinterpret_cast<void*>(static_cast<std::uintptr_t>(tags[next++]) + 1);
+                return true;
+            });
         }
-        if (!agree || next != tags.size()) index_->tags.clear();
     }
-    const auto found = index_->tags.find(element);
-    if (found == index_->tags.end()) return parsed;
-    std::size_t offset = found->second;
+    const auto mark = reinterpret_cast<std::uintptr_t>(element->_private);
+    if (mark == 0) return parsed;
+    std::size_t offset = mark - 1;
     if (attribute != nullptr) {
-        const std::size_t at = index_->map.attributeOffset(offset, *attribute);
+        const std::size_t at = sourceMap_->attributeOffset(offset, *attribute);
         if (at != std::string_view::npos) offset = at;
     }
-    return index_->map.position(offset);
+    return sourceMap_->position(offset);
 }
 
 XmlDocument::XmlDocument() = default;
@@ -233,7 +247,7 @@ XmlDocument::~XmlDocument() {
 void XmlDocument::release() {
     if (document_ != nullptr) xmlFreeDoc(static_cast<xmlDocPtr>(document_));
     document_ = nullptr;
-    index_.reset();
+    sourceMap_.reset();
     source_.clear();
 }
 

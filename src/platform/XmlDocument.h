@@ -74,14 +74,14 @@ class XmlDocument {
 
   private:
     friend class XmlElement;
-    struct SourceIndex;
+
     XmlPosition locate(void* node, const std::string* attribute) const;
     void release();
 
     void* document_ = nullptr;
     XmlError error_;
-    std::string source_;  // the file's bytes, for positions
-    mutable std::unique_ptr<SourceIndex> index_;
+    std::string source_;                               // the file's bytes, for positions
+    mutable std::unique_ptr<XmlSourceMap> sourceMap_;  // built on the first question about a position
 };
 
 }  // namespace quintora
