@@ -89,6 +89,31 @@ void prepareParser() {
 // XML_PARSE_DTDLOAD, XML_PARSE_DTDATTR, XML_PARSE_DTDVALID and XML_PARSE_XINCLUDE.
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
 
+// Visits the elements from `top` on in document order, until `visit` returns false. Entity references
+// are not entered, as elsewhere.
+template <typename Visit>
+void walkElements(xmlNodePtr top, Visit visit) {
+    for (xmlNodePtr at = top; at != nullptr;) {
+        if (!visit(at)) return;
+        xmlNodePtr down = at->children;
+        while (down != nullptr && down->type != XML_ELEMENT_NODE) down = down->next;
+        if (down != nullptr) {
+            at = down;
+            continue;
+        }
+        while (at != nullptr && at != top) {
+            xmlNodePtr side = at->next;
+            while (side != nullptr && side->type != XML_ELEMENT_NODE) side = side->next;
+            if (side != nullptr) {
+                at = side;
+                break;
+            }
+            at = at->parent;
+        }
+        if (at == top) at = nullptr;
+    }
+}
+
 }  // namespace
 
 std::string XmlElement::name() const {
@@ -173,35 +198,6 @@ XmlPosition XmlElement::attributePosition(const std::string& name) const {
     if (node_ == nullptr) return {};
     return static_cast<const XmlDocument*>(nodeOf(node_)->doc->_private)->locate(node_, &name);
 }
-
-namespace {
-
-// Visits the elements from `top` on in document order, until `visit` returns false. Entity references
-// are not entered, as elsewhere.
-template <typename Visit>
-void walkElements(xmlNodePtr top, Visit visit) {
-    for (xmlNodePtr at = top; at != nullptr;) {
-        if (!visit(at)) return;
-        xmlNodePtr down = at->children;
-        while (down != nullptr && down->type != XML_ELEMENT_NODE) down = down->next;
-        if (down != nullptr) {
-            at = down;
-            continue;
-        }
-        while (at != nullptr && at != top) {
-            xmlNodePtr side = at->next;
-            while (side != nullptr && side->type != XML_ELEMENT_NODE) side = side->next;
-            if (side != nullptr) {
-                at = side;
-                break;
-            }
-            at = at->parent;
-        }
-        if (at == top) at = nullptr;
-    }
-}
-
-}  // namespace
 
 // The start tag of every element, matched with the elements in document order on the first question and
 // kept in each element node's spare pointer (offset + 1). When the text and the tree disagree nothing is
