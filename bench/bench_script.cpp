@@ -1,6 +1,7 @@
 // Script speed: loading generated documents of 10,000 and 20,000 items that share a few images (the load
-// must grow linearly: the ratio counter stays at or below 2.2), and running a four-command line with
-// one macro through the macro engine.
+// must grow linearly: the ratio counter stays at or below 2.2), checking the larger one (at most 1.5 x
+// loading it: the check_ratio counter), and running a four-command line with one macro through the macro
+// engine.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "check/DocumentChecker.h"
 #include "fontgen/FontImage.h"
 #include "gfx/GraphicsDevice.h"
 #include "script/CommandRegistry.h"
@@ -149,6 +151,33 @@ void BM_LoadScaling(benchmark::State& state) {
     state.counters["ratio"] = bestLarge / bestSmall;
 }
 BENCHMARK(BM_LoadScaling)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double checkMilliseconds(const std::string& path) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<Finding> findings = checkDocumentFile(path, "bench.zrk");
+    benchmark::DoNotOptimize(findings.size());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The checker reads the document as the loader does and looks at every item and handler line, but builds
+// nothing: best of three of each, and their ratio.
+void BM_CheckVersusLoad(benchmark::State& state) {
+    prepareDevice();
+    prepareEngine();
+    const std::string large = documentWith(20000);
+    double bestLoad = 1e300;
+    double bestCheck = 1e300;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            bestLoad = std::min(bestLoad, loadMilliseconds(large));
+            bestCheck = std::min(bestCheck, checkMilliseconds(large));
+        }
+    }
+    state.counters["ms_load_20000"] = bestLoad;
+    state.counters["ms_check_20000"] = bestCheck;
+    state.counters["check_ratio"] = bestCheck / bestLoad;
+}
+BENCHMARK(BM_CheckVersusLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 bool doNothing(std::string, Vec3, Item*) {
     return false;

@@ -10,6 +10,7 @@
 #include "app/InputTranslation.h"
 #include "app/LauncherDialog.h"
 #include "app/LauncherView.h"
+#include "app/LoadReport.h"
 #include "app/Shutdown.h"
 #include "audio/MusicCommands.h"
 #include "audio/Playlist.h"
@@ -92,7 +93,7 @@ void registerPlayerCommands() {
     installCommandEngine();
 }
 
-int runQuintora() {
+int runQuintora(const LaunchChoices& choices) {
     std::string whyNot;
     if (!startPlatform(whyNot)) {
         std::fprintf(stderr, "%s\n", whyNot.c_str());
@@ -100,8 +101,8 @@ int runQuintora() {
     }
     AppState& app = appState();
     Settings stored = readSettings(settingsFolder());
-    app.windowed = stored.windowed;
-    app.useSound = stored.useSound;
+    app.windowed = choices.windowed.value_or(stored.windowed);
+    app.useSound = choices.useSound.value_or(stored.useSound);
 
     if (!app.mainWindow.open("Quintora", LauncherDialog::kWidth, LauncherDialog::kHeight, iconArt())) {
         std::fprintf(stderr, "quintora: the window cannot be shown\n");
@@ -109,9 +110,13 @@ int runQuintora() {
     }
     std::unique_ptr<EventSource> events = makeWindowEventSource(app.mainWindow, inputScriptFromEnvironment());
     LauncherView view(app.mainWindow, splashArt());
-    if (!runLauncher(app, *events, view)) return kExitLauncherClosed;
+    if (!choices.noLauncher) {
+        if (!runLauncher(app, *events, view)) return kExitLauncherClosed;
+        // A choice the command line made stays this run's own: the stored value is written back.
+        writeSettings(settingsFolder(), Settings{choices.windowed ? stored.windowed : app.windowed,
+                                                 choices.useSound ? stored.useSound : app.useSound});
+    }
     app.launcherConfirmed = true;
-    writeSettings(settingsFolder(), Settings{app.windowed, app.useSound});
 
     // From here on the player draws its own cursor.
     showSystemCursor(false);
@@ -148,11 +153,12 @@ int runQuintora() {
 
     registerPlayerCommands();
     setLoaderHooks(LoaderHooks{pumpMessages, advanceProgress});
-    bool loaded = loadDocument();
+    std::string failure;
+    bool loaded = loadDocumentReporting(failure);
     setLoaderHooks(LoaderHooks{});
     if (!loaded) {
         showSystemCursor(true);
-        showMessageBox("Mag data corrupted", "Quintoras error", &app.mainWindow);
+        showMessageBox(failure, "Quintoras error", &app.mainWindow);
     }
     loading = Loading{};
     if (app.windowed) app.mainWindow.resizeAroundCentre(app.screenWidth, app.screenHeight);
@@ -160,7 +166,7 @@ int runQuintora() {
     Clock& clock = systemClock();
     std::uint32_t start = clock.now();
     if (loaded && !sceneState().quitRequested) {
-        FrameLoop loop(app, clock, *events, start, loadDocument);
+        FrameLoop loop(app, clock, *events, start, reloadDocumentKeepingView);
         loop.run();
     }
     shutdownPresentation(app);

@@ -1,6 +1,8 @@
 // The whole run: settings, launcher, loading with the progress bar, the frame loop and the shutdown.
 #pragma once
 
+#include <optional>
+
 namespace quintora {
 
 // Exit codes as the program returns them; the system shows -1 as 255.
@@ -12,7 +14,15 @@ inline constexpr int kExitNoDevice = -1;
 // as the runner of handler lines.
 void registerPlayerCommands();
 
+// What the command line chose for this run. A choice given here is preselected in the launcher and
+// never stored; without the launcher the run starts at once with the given or stored choices.
+struct LaunchChoices {
+    std::optional<bool> windowed;
+    std::optional<bool> useSound;
+    bool noLauncher = false;
+};
+
 // Runs the program from the settings to the shutdown and returns its exit code.
-int runQuintora();
+int runQuintora(const LaunchChoices& choices = {});
 
 }  // namespace quintora

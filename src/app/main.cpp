@@ -1,6 +1,39 @@
-// The player's entry point. The command line is ignored.
-#include "app/Startup.h"
+// The player's entry point: the command line decides between playing, checking, help and version. A
+// usage error ends the program with exit code 2 before any window opens.
+#include <unistd.h>
 
-int main() {
-    return quintora::runQuintora();
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/ProgramOptions.h"
+#include "app/Startup.h"
+#include "check/CheckCommand.h"
+
+int main(int argc, char** argv) {
+    using namespace quintora;
+    const ProgramOptions options = parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+    switch (options.action) {
+        case ProgramOptions::Action::UsageError:
+            std::fprintf(stderr, "quintora: %s\n%s", options.error.c_str(), usageText().c_str());
+            return kExitUsage;
+        case ProgramOptions::Action::Help:
+            std::fputs(usageText().c_str(), stdout);
+            return kExitNormal;
+        case ProgramOptions::Action::Version:
+            std::fputs(versionText().c_str(), stdout);
+            return kExitNormal;
+        case ProgramOptions::Action::Run:
+        case ProgramOptions::Action::Check:
+            break;
+    }
+    std::string folder;
+    std::string whyNot;
+    if (!magazineFolder(options.magazine, folder, whyNot) || ::chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "%s\n",
+                     whyNot.empty() ? ("quintora: cannot enter " + folder).c_str() : whyNot.c_str());
+        return kExitUsage;
+    }
+    if (options.action == ProgramOptions::Action::Check) return runCheckCommand(stdout);
+    return runQuintora(LaunchChoices{options.windowed, options.useSound, options.noLauncher});
 }

@@ -120,4 +120,8 @@ TextureCache& textureCache() {
     return cache;
 }
 
+bool decodeImageFile(const std::string& fileName, TextureEntry& entry) {
+    return decodeInto(resolveContentPath(fileName), entry);
+}
+
 }  // namespace quintora

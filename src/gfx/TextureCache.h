@@ -57,4 +57,8 @@ class TextureCache {
 
 TextureCache& textureCache();
 
+// Decodes `fileName` (through the content path rules) into entry's width, height and pixels exactly as
+// acquire does, but without a device and without caching: the content checker's view of an image.
+bool decodeImageFile(const std::string& fileName, TextureEntry& entry);
+
 }  // namespace quintora

@@ -6,8 +6,13 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/ContentPath.h"
 
@@ -29,15 +34,42 @@ std::string qualifiedName(const xmlChar* name, const xmlNs* ns) {
 }
 
 // C stdio rather than a stream: a stream throws when the name is a folder, and nothing may throw here.
-bool readWholeFile(const std::string& path, std::string& bytes) {
+// On failure `why` holds the system's reason.
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& why) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
+    if (file == nullptr) {
+        why = std::strerror(errno);
+        return false;
+    }
     char block[65536];
     std::size_t got = 0;
     while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
     const bool failed = std::ferror(file) != 0;
+    if (failed) why = std::strerror(errno);
     std::fclose(file);
     return !failed;
+}
+
+// The parser's messages end in a line feed; ours are single lines.
+std::string trimmedMessage(const char* message) {
+    std::string text = message == nullptr ? "not well-formed" : message;
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    return text;
+}
+
+// Only texts whose markup is written in single bytes can be scanned for positions.
+bool scannable(const std::string& bytes) {
+    if (bytes.size() >= 2 && (static_cast<unsigned char>(bytes[0]) >= 0xFE)) return false;
+    return bytes.find('\0') == std::string::npos;
+}
+
+// Keeps the parser's first error, the cause; later ones mostly follow from it.
+void keepFirstError(void* context, xmlErrorPtr error) {
+    auto* first = static_cast<XmlError*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    if (first == nullptr || error == nullptr || error->level < XML_ERR_ERROR || !first->message.empty())
+        return;
+    first->message = trimmedMessage(error->message);
+    first->position = XmlPosition{error->line, error->int2 > 0 ? error->int2 : 1};
 }
 
 xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
@@ -53,9 +85,34 @@ void prepareParser() {
     (void)prepared;
 }
 
-// Network off, parser messages off; deliberately without XML_PARSE_NOENT, XML_PARSE_DTDLOAD,
-// XML_PARSE_DTDATTR, XML_PARSE_DTDVALID and XML_PARSE_XINCLUDE.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+// Network off, parser messages off, line numbers past 65535 kept; deliberately without XML_PARSE_NOENT,
+// XML_PARSE_DTDLOAD, XML_PARSE_DTDATTR, XML_PARSE_DTDVALID and XML_PARSE_XINCLUDE.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
+
+// Visits the elements from `top` on in document order, until `visit` returns false. Entity references
+// are not entered, as elsewhere.
+template <typename Visit>
+void walkElements(xmlNodePtr top, Visit visit) {
+    for (xmlNodePtr at = top; at != nullptr;) {
+        if (!visit(at)) return;
+        xmlNodePtr down = at->children;
+        while (down != nullptr && down->type != XML_ELEMENT_NODE) down = down->next;
+        if (down != nullptr) {
+            at = down;
+            continue;
+        }
+        while (at != nullptr && at != top) {
+            xmlNodePtr side = at->next;
+            while (side != nullptr && side->type != XML_ELEMENT_NODE) side = side->next;
+            if (side != nullptr) {
+                at = side;
+                break;
+            }
+            at = at->parent;
+        }
+        if (at == top) at = nullptr;
+    }
+}
 
 }  // namespace
 
@@ -123,28 +180,121 @@ std::optional<std::string> XmlElement::attribute(const std::string& name) const 
     return std::nullopt;
 }
 
+std::vector<std::string> XmlElement::attributeNames() const {
+    std::vector<std::string> names;
+    if (node_ == nullptr) return names;
+    for (xmlAttrPtr attr = nodeOf(node_)->properties; attr != nullptr; attr = attr->next) {
+        names.push_back(qualifiedName(attr->name, attr->ns));
+    }
+    return names;
+}
+
+XmlPosition XmlElement::position() const {
+    if (node_ == nullptr) return {};
+    return static_cast<const XmlDocument*>(nodeOf(node_)->doc->_private)->locate(node_, nullptr);
+}
+
+XmlPosition XmlElement::attributePosition(const std::string& name) const {
+    if (node_ == nullptr) return {};
+    return static_cast<const XmlDocument*>(nodeOf(node_)->doc->_private)->locate(node_, &name);
+}
+
+// The start tag of every element, matched with the elements in document order on the first question and
+// kept in each element node's spare pointer (offset + 1). When the text and the tree disagree nothing is
+// kept, and positions fall back to the parser's.
+XmlPosition XmlDocument::locate(void* node, const std::string* attribute) const {
+    const xmlNodePtr element = nodeOf(node);
+    const XmlPosition parsed{static_cast<int>(xmlGetLineNo(element)), 1};
+    if (!sourceMap_) {
+        sourceMap_ = std::make_unique<XmlSourceMap>(scannable(source_) ? std::string_view(source_) : "");
+        const std::vector<std::size_t>& tags = sourceMap_->startTags();
+        const xmlNodePtr top = xmlDocGetRootElement(static_cast<xmlDocPtr>(document_));
+        std::size_t next = 0;
+        bool agree = true;
+        walkElements(top, [&](xmlNodePtr at) {
+            agree = next < tags.size() && sourceMap_->tagName(tags[next]) == qualifiedName(at->name, at->ns);
+            ++next;
+            return agree;
+        });
+        if (agree && next == tags.size()) {
+            next = 0;
+            walkElements(top, [&](xmlNodePtr at) {
+                at->_private = reinterpret_cast<void*>(static_cast<std::uintptr_t>(tags[next++]) + 1);
+                return true;
+            });
+        }
+    }
+    const auto mark = reinterpret_cast<std::uintptr_t>(element->_private);
+    if (mark == 0) return parsed;
+    std::size_t offset = mark - 1;
+    if (attribute != nullptr) {
+        const std::size_t at = sourceMap_->attributeOffset(offset, *attribute);
+        if (at != std::string_view::npos) offset = at;
+    }
+    return sourceMap_->position(offset);
+}
+
+XmlDocument::XmlDocument() = default;
+
 XmlDocument::~XmlDocument() {
+    release();
+}
+
+void XmlDocument::release() {
     if (document_ != nullptr) xmlFreeDoc(static_cast<xmlDocPtr>(document_));
+    document_ = nullptr;
+    sourceMap_.reset();
+    source_.clear();
 }
 
 bool XmlDocument::load(const std::string& path) {
-    if (document_ != nullptr) {
-        xmlFreeDoc(static_cast<xmlDocPtr>(document_));
-        document_ = nullptr;
-    }
+    release();
+    error_ = XmlError{};
     const std::string resolved = resolveContentPath(path);
-    std::string bytes;
-    if (!readWholeFile(resolved, bytes) || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
-
-    prepareParser();
-    xmlDocPtr document =
-        xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), resolved.c_str(), nullptr, kParseOptions);
-    if (document == nullptr) return false;
-    if (xmlDocGetRootElement(document) == nullptr) {
-        xmlFreeDoc(document);
+    error_.lookedFor = resolved;
+    std::error_code ec;
+    if (!std::filesystem::exists(resolved, ec)) {
+        error_.kind = XmlError::Kind::NotFound;
+        error_.message = "not found";
         return false;
     }
+    std::string bytes;
+    if (!readWholeFile(resolved, bytes, error_.message) || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        error_.kind = XmlError::Kind::Unreadable;
+        if (error_.message.empty()) error_.message = "too large";
+        return false;
+    }
+
+    prepareParser();
+    xmlParserCtxtPtr context = xmlNewParserCtxt();
+    if (context == nullptr) {
+        error_.kind = XmlError::Kind::Unreadable;
+        error_.message = "out of memory";
+        return false;
+    }
+    XmlError first;
+    context->_private = &first;
+    context->sax->serror = &keepFirstError;
+    xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
+                                           resolved.c_str(), nullptr, kParseOptions);
+    if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {
+        const xmlError* last = xmlCtxtGetLastError(context);
+        error_.kind = XmlError::Kind::Malformed;
+        if (!first.message.empty()) {
+            error_.message = first.message;
+            error_.position = first.position;
+        } else {
+            error_.message = trimmedMessage(last != nullptr ? last->message : nullptr);
+            if (last != nullptr) error_.position = XmlPosition{last->line, last->int2 > 0 ? last->int2 : 1};
+        }
+        if (document != nullptr) xmlFreeDoc(document);
+        xmlFreeParserCtxt(context);
+        return false;
+    }
+    xmlFreeParserCtxt(context);
+    document->_private = this;
     document_ = document;
+    source_ = std::move(bytes);
     return true;
 }
 

@@ -3,9 +3,12 @@
 // and never expands entities; an external entity stays an unexpanded reference. Main thread only.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/XmlSourceMap.h"
 
 namespace quintora {
 
@@ -27,6 +30,14 @@ class XmlElement {
     // The value of the attribute named exactly `name`: none when absent, "" when present and empty.
     // A reference to an entity other than the five predefined ones stays in the value as written.
     std::optional<std::string> attribute(const std::string& name) const;
+    // The names of the element's attributes as written, in document order.
+    std::vector<std::string> attributeNames() const;
+
+    // Where the start tag begins. Where the text cannot be scanned (UTF-16), the line the parser gives
+    // (the one the start tag ends on) and column 1.
+    XmlPosition position() const;
+    // Where the attribute `name` is written; the element's position when it is absent or not found.
+    XmlPosition attributePosition(const std::string& name) const;
 
   private:
     friend class XmlDocument;
@@ -35,9 +46,18 @@ class XmlElement {
     void* node_ = nullptr;  // the parser's element node; opaque here to keep the parser out of callers
 };
 
+// Why a load gave no document, with the parser's own message and position for malformed XML.
+struct XmlError {
+    enum class Kind { None, NotFound, Unreadable, Malformed };
+    Kind kind = Kind::None;
+    XmlPosition position;   // Malformed only
+    std::string message;    // the parser's message, or what went wrong with the file
+    std::string lookedFor;  // the path that was opened, after the content path rules
+};
+
 class XmlDocument {
   public:
-    XmlDocument() = default;
+    XmlDocument();
     ~XmlDocument();
     XmlDocument(const XmlDocument&) = delete;
     XmlDocument& operator=(const XmlDocument&) = delete;
@@ -49,8 +69,19 @@ class XmlDocument {
     // The root element; none when nothing is loaded.
     XmlElement root() const;
 
+    // Why the last load failed; Kind::None after a successful one.
+    const XmlError& error() const { return error_; }
+
   private:
+    friend class XmlElement;
+
+    XmlPosition locate(void* node, const std::string* attribute) const;
+    void release();
+
     void* document_ = nullptr;
+    XmlError error_;
+    std::string source_;                               // the file's bytes, for positions
+    mutable std::unique_ptr<XmlSourceMap> sourceMap_;  // built on the first question about a position
 };
 
 }  // namespace quintora

@@ -79,6 +79,10 @@ std::vector<Item*> submittableDrawnItems() {
 
 }  // namespace
 
+std::array<std::string, 5> changeArguments(const std::string& args) {
+    return splitTokens<5>(args);
+}
+
 Item* findItem(const std::string& name, Vec3 position, Item* sender) {
     for (Item* level = sender; level != nullptr; level = level->parent) {
         if (Item* found = findIn(name, level->children)) return found;
@@ -137,7 +141,7 @@ bool Hide(std::string args, Vec3 position, Item* sender) {
 }
 
 bool Change(std::string args, Vec3 position, Item* sender) {
-    const auto [itemName, field, operation, lower, upper] = splitTokens<5>(args);
+    const auto [itemName, field, operation, lower, upper] = changeArguments(args);
     Item* item = findItem(itemName, position, sender);
     if (item == nullptr) return false;
 

@@ -3,6 +3,7 @@
 // Each sends its events with mousePos and returns true when it found its Item and acted.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "scene/Command.h"
@@ -14,6 +15,10 @@ namespace quintora {
 // its ancestors up to the top-level one, then in drawnItems, then in rootItems, each from the front.
 // Null when nothing matches. `position` is not used.
 Item* findItem(const std::string& name, Vec3 position, Item* sender);
+
+// Change's five arguments (item, field, operation, lower and upper bound): split at runs of spaces,
+// missing ones empty, text after the fifth ignored.
+std::array<std::string, 5> changeArguments(const std::string& args);
 
 namespace commands {
 

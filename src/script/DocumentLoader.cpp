@@ -123,12 +123,29 @@ const char* const kHandlerAttributes[] = {"onSubmit",   "onSubmitUp", "onEscape"
                                           "onHoverOff", "onActivate", "onHide",   "onPgUp",     "onPgDn",
                                           "onUp",       "onDown",     "onLeft",   "onRight",    "onLoad"};
 
+const char* const kItemAttributes[] = {
+    "image",      "font",     "x",          "y",         "cx",         "cy",         "sx",     "sy",
+    "w",          "h",        "ox",         "oy",        "name",       "show",       "clip",   "onSubmit",
+    "onSubmitUp", "onEscape", "onEscapeUp", "onHoverOn", "onHoverOff", "onActivate", "onHide", "onPgUp",
+    "onPgDn",     "onUp",     "onDown",     "onLeft",    "onRight",    "onLoad"};
+
+// The items in document order, each top-level one with its nested items, then the macros.
+void buildFrom(const XmlElement& root);
+
 std::string Item::*const kHandlerFields[] = {
     &Item::onSubmit,   &Item::onSubmitUp, &Item::onEscape, &Item::onEscapeUp, &Item::onHoverOn,
     &Item::onHoverOff, &Item::onActivate, &Item::onHide,   &Item::onPgUp,     &Item::onPgDn,
     &Item::onUp,       &Item::onDown,     &Item::onLeft,   &Item::onRight,    &Item::onLoad};
 
 }  // namespace
+
+std::span<const char* const> itemAttributeNames() {
+    return kItemAttributes;
+}
+
+std::span<const char* const> handlerAttributeNames() {
+    return kHandlerAttributes;
+}
 
 void setLoaderHooks(LoaderHooks newHooks) {
     hooks = std::move(newHooks);
@@ -147,7 +164,22 @@ bool loadDocumentFrom(const std::string& path) {
     if (!document.load(path)) return false;
     const XmlElement root = document.root();
     if (!root) return false;
+    buildFrom(root);
+    return true;
+}
 
+bool loadDocumentFrom(const XmlDocument& document) {
+    const XmlElement root = document.root();
+    if (loading || !root) return false;
+    const LoadInProgress guard;
+    discardScene();
+    buildFrom(root);
+    return true;
+}
+
+namespace {
+
+void buildFrom(const XmlElement& root) {
     const std::vector<XmlElement> items = root.elementsByTagName("item");
     const int count = static_cast<int>(std::min<std::size_t>(items.size(), std::numeric_limits<int>::max()));
     const int step = count == 0 ? kDocumentProgress : kDocumentProgress / count;
@@ -157,8 +189,9 @@ bool loadDocumentFrom(const std::string& path) {
         loadItem(element, nullptr, step);
     }
     for (const XmlElement& element : root.elementsByTagName("macro")) loadMacro(element);
-    return true;
 }
+
+}  // namespace
 
 void loadItem(const XmlElement& element, Item* parent, int step) {
     pumpMessages();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/XmlDocument.h"
@@ -34,12 +35,21 @@ bool loadDocument();
 // changing nothing, when asked while a load is running (its pumpMessages hook may deliver the reload key).
 bool loadDocumentFrom(const std::string& path);
 
+// The same from a document already read, so that a reload can find out that the new document is usable
+// before it discards anything. False, changing nothing, when it has no root element or a load is running.
+bool loadDocumentFrom(const XmlDocument& document);
+
 // Builds the Item of one `item` element below `parent` (or at the back of rootItems), its nested items,
 // and sends it Load with position (0, 0, 0). `step` is the progress per item.
 void loadItem(const XmlElement& element, Item* parent, int step);
 
 // Defines the macro of one `macro` element: `command` is the name, one space, and the text as written.
 void loadMacro(const XmlElement& element);
+
+// The attributes loadItem reads, and among them the fifteen handler attributes, in reading order; any
+// other attribute of an item means nothing. A macro reads only "command".
+std::span<const char* const> itemAttributeNames();
+std::span<const char* const> handlerAttributeNames();
 
 // The attribute's text, or `fallback` when it is absent.
 std::string readAttribute(const XmlElement& element, const std::string& name, const std::string& fallback);

@@ -1,6 +1,7 @@
 // SendEvent, Execute and ExitApp.
 #include "script/SystemCommands.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/Opener.h"
@@ -35,16 +36,27 @@ bool offerInTurn(const Container& items, EventCode code) {
 
 }  // namespace
 
-namespace commands {
-
-bool SendEvent(std::string args, Vec3, Item* sender) {
+void splitEventArguments(const std::string& args, std::string& word, std::string& rest) {
     const std::size_t space = args.find(' ');
-    const std::string word = args.substr(0, space);
-    std::string rest;
+    word = args.substr(0, space);
+    rest.clear();
     if (space != std::string::npos) {
         const std::size_t restStart = args.find_first_not_of(' ', space);
         if (restStart != std::string::npos) rest = args.substr(restStart);
     }
+}
+
+bool isEventWord(const std::string& word) {
+    return std::any_of(std::begin(kEventWords), std::end(kEventWords),
+                       [&word](const EventWord& entry) { return word == entry.word; });
+}
+
+namespace commands {
+
+bool SendEvent(std::string args, Vec3, Item* sender) {
+    std::string word;
+    std::string rest;
+    splitEventArguments(args, word, rest);
 
     const EventWord* found = nullptr;
     for (const EventWord& entry : kEventWords) {

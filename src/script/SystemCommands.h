@@ -11,6 +11,13 @@ namespace quintora {
 
 class Item;
 
+// SendEvent's arguments: the event word (up to the first space) and the rest after the spaces that
+// follow it.
+void splitEventArguments(const std::string& args, std::string& word, std::string& rest);
+
+// Whether SendEvent knows `word` (exact case).
+bool isEventWord(const std::string& word);
+
 namespace commands {
 
 // "SendEvent word [TOTAL]": word is one of Submit, Esc, PgDn, PgUp, Dn, Up, Left, Right (exact case).

@@ -10,10 +10,7 @@
 
 namespace quintora {
 
-namespace {
-
-// Splits the first word off `text`, leaving the rest in `text`.
-std::string takeWord(std::string& text) {
+std::string takeTimerWord(std::string& text) {
     const std::size_t space = text.find(' ');
     std::string word = text.substr(0, space);
     if (space == std::string::npos) {
@@ -26,6 +23,8 @@ std::string takeWord(std::string& text) {
     }
     return word;
 }
+
+namespace {
 
 double toPeriod(const std::string& word) {
     return std::strtod(word.c_str(), nullptr);
@@ -43,9 +42,9 @@ std::int32_t toLimit(const std::string& word) {
 namespace commands {
 
 bool SetTimer(std::string args, Vec3, Item*) {
-    const std::string name = takeWord(args);
-    const double period = toPeriod(takeWord(args));
-    const std::int32_t limit = toLimit(takeWord(args));
+    const std::string name = takeTimerWord(args);
+    const double period = toPeriod(takeTimerWord(args));
+    const std::int32_t limit = toLimit(takeTimerWord(args));
     // Several commands per tick are written with "|" so that the SetTimer line itself is not cut there.
     std::replace(args.begin(), args.end(), '|', ';');
 
@@ -69,14 +68,14 @@ bool ResetTimer(std::string args, Vec3, Item*) {
 }
 
 bool SetTimerInit(std::string args, Vec3, Item*) {
-    Timer* timer = timerList().find(takeWord(args));
+    Timer* timer = timerList().find(takeTimerWord(args));
     if (timer == nullptr) return false;
     timer->initCommand = args;
     return true;
 }
 
 bool SetTimerEnd(std::string args, Vec3, Item*) {
-    Timer* timer = timerList().find(takeWord(args));
+    Timer* timer = timerList().find(takeTimerWord(args));
     if (timer == nullptr) return false;
     timer->endCommand = args;
     return true;

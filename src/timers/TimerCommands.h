@@ -13,6 +13,9 @@ namespace quintora {
 
 class Item;
 
+// Splits the first word (as above) off `text`, leaving the rest in `text`.
+std::string takeTimerWord(std::string& text);
+
 namespace commands {
 
 // "name period limit tick": creates the timer, or gives an existing one the new period, limit and tick

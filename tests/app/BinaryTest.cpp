@@ -1,5 +1,6 @@
-// The real player started headless from the repository root: closing the launcher, confirming it and
-// closing the presentation, as the operating system sees the exit codes, and what reaches the settings.
+// The real player started headless: closing the launcher, confirming it and closing the presentation,
+// as the operating system sees the exit codes, and what reaches the settings; its command line; and what
+// it says about broken documents.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,9 +29,10 @@ class PlayerRun : public ::testing::Test {
     void TearDown() override { fs::remove_all(config); }
 
     // Starts the player with `script` as its scripted input (none when empty) in `folder`, the one that
-    // holds data/ (the repository root by default); its standard output and error go to files. Returns
-    // its pid.
-    pid_t start(const std::string& script, const std::string& folder = QUINTORA_SOURCE_DIR) {
+    // holds data/ (the repository root by default), with `args` on its command line; its standard output
+    // and error go to files. Returns its pid.
+    pid_t start(const std::string& script, const std::string& folder = QUINTORA_SOURCE_DIR,
+                const std::vector<std::string>& args = {}) {
         std::string scriptFile = config + "/input.txt";
         if (!script.empty()) std::ofstream(scriptFile) << script;
         const std::string out = config + "/stdout.txt";
@@ -48,7 +51,10 @@ class PlayerRun : public ::testing::Test {
             } else {
                 ::setenv("QUINTORA_INPUT_SCRIPT", scriptFile.c_str(), 1);
             }
-            ::execl(QUINTORA_BINARY, QUINTORA_BINARY, static_cast<char*>(nullptr));
+            std::vector<char*> argv{const_cast<char*>(QUINTORA_BINARY)};
+            for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            ::execv(QUINTORA_BINARY, argv.data());
             ::_exit(127);
         }
         return pid;
@@ -73,6 +79,19 @@ class PlayerRun : public ::testing::Test {
     std::string setting(const char* name) const { return contents(config + "/Brenwick/Quintora/" + name); }
     std::string output() const { return contents(config + "/stdout.txt"); }
     std::string errors() const { return contents(config + "/stderr.txt"); }
+
+    // A magazine folder of its own holding only `document` as data/Quintora.ZRK.
+    std::string magazineWith(const std::string& document) const {
+        const std::string folder = config + "/magazine";
+        fs::create_directories(folder + "/data");
+        std::ofstream(folder + "/data/Quintora.ZRK", std::ios::binary) << document;
+        return folder;
+    }
+    std::string elsewhere() const {
+        const std::string folder = config + "/elsewhere";
+        fs::create_directories(folder);
+        return folder;
+    }
 
     std::string config;
 };
@@ -117,7 +136,87 @@ TEST_F(PlayerRun, AFolderWithoutTheDocumentReportsItAndEnds0) {
     const std::string empty = config + "/empty";
     fs::create_directories(empty);
     EXPECT_EQ(finish(start("wait 100\nkey Enter\n", empty)), 0);
-    EXPECT_NE(errors().find("Mag data corrupted"), std::string::npos) << errors();
+    // Not found is not corrupted: the message says so and names the path it looked for.
+    EXPECT_NE(errors().find("Quintoras error: Mag data not found\n"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("data/Quintora.ZRK:1:1: error: the document was not found (looked for " + empty +
+                            "/data/Quintora.ZRK)"),
+              std::string::npos)
+        << errors();
+    EXPECT_EQ(errors().find("corrupted"), std::string::npos) << errors();
+}
+
+TEST_F(PlayerRun, MagazineFolderOrDocumentFromAnotherFolderWithoutTheLauncher) {
+    // Escape on the demo's cover runs ExitApp. The choices of the command line are used and not stored.
+    for (const std::string& magazine :
+         {std::string(QUINTORA_SOURCE_DIR), std::string(QUINTORA_SOURCE_DIR) + "/data/Quintora.ZRK"}) {
+        EXPECT_EQ(finish(start("wait 1500\nkey Escape\n", elsewhere(),
+                               {"--no-launcher", "--windowed", "--no-sound", magazine})),
+                  0)
+            << magazine;
+        EXPECT_EQ(output(), "Initializing D3D device\n") << magazine;
+        EXPECT_FALSE(fs::exists(config + "/Brenwick/Quintora/windowed")) << magazine;
+        EXPECT_FALSE(fs::exists(config + "/Brenwick/Quintora/usesound")) << magazine;
+    }
+}
+
+TEST_F(PlayerRun, AChoiceOfTheCommandLineIsPreselectedButNotStored) {
+    // Confirming at once: the window choice came from the command line, the sound choice from the
+    // launcher's default.
+    EXPECT_EQ(
+        finish(start("wait 100\nkey Enter\nwait 1500\nkey Escape\n", QUINTORA_SOURCE_DIR, {"--windowed"})),
+        0);
+    EXPECT_EQ(setting("windowed"), std::string(1, '\0'));
+    EXPECT_EQ(setting("usesound"), std::string(1, '\1'));
+}
+
+TEST_F(PlayerRun, HelpAndVersionPrintOnStandardOutput) {
+    EXPECT_EQ(finish(start("", elsewhere(), {"--help"})), 0);
+    EXPECT_EQ(output().rfind("Usage: quintora [OPTIONS] [MAGAZINE]\n", 0), 0u) << output();
+    EXPECT_EQ(errors(), "");
+    EXPECT_EQ(finish(start("", elsewhere(), {"--version"})), 0);
+    EXPECT_EQ(output().rfind("quintora ", 0), 0u) << output();
+}
+
+TEST_F(PlayerRun, UnusableArgumentsEnd2BeforeAnyWindow) {
+    // Without a script a window would wait for ever in the launcher; these end at once instead.
+    const std::vector<std::vector<std::string>> unusable = {
+        {"--bogus"}, {"one", "two"}, {config + "/no-such-magazine"}, {"--check", config + "/no-such"}};
+    for (const std::vector<std::string>& args : unusable) {
+        EXPECT_EQ(finish(start("", elsewhere(), args)), 2) << args.front();
+        EXPECT_EQ(output(), "") << args.front();
+        EXPECT_NE(errors().find("quintora: "), std::string::npos) << errors();
+    }
+    EXPECT_NE(errors().find("does not exist"), std::string::npos) << errors();
+}
+
+TEST_F(PlayerRun, CheckReportsFindingsAndExitCodes) {
+    EXPECT_EQ(finish(start("", elsewhere(), {"--check", QUINTORA_SOURCE_DIR})), 0);
+    EXPECT_EQ(output(), "") << "the demo magazine has findings";
+
+    const std::string broken = magazineWith("<m>\n<item name=\"a\" onSubmit=\"Hdie a\"/>\n</m>\n");
+    EXPECT_EQ(finish(start("", elsewhere(), {"--check", broken})), 1);
+    EXPECT_NE(output().find("data/Quintora.ZRK:2:16: error: unknown command 'Hdie'"), std::string::npos)
+        << output();
+    EXPECT_EQ(errors(), "");
+}
+
+TEST_F(PlayerRun, FindingsGoToStandardErrorAndLeaveStandardOutputAlone) {
+    const std::string broken =
+        magazineWith("<m>\n<item name=\"a\" onSubmit=\"Hdie a\" onEscape=\"ExitApp\"/>\n</m>\n");
+    EXPECT_EQ(finish(start("wait 300\nkey Escape\n", broken, {"--no-launcher", "--no-sound"})), 0);
+    EXPECT_EQ(output(), "Initializing D3D device\n");
+    EXPECT_NE(errors().find("data/Quintora.ZRK:2:16: error: unknown command 'Hdie'\n"), std::string::npos)
+        << errors();
+    EXPECT_NE(errors().find("data/Quintora.ZRK:1:1: error: the cursor image"), std::string::npos) << errors();
+}
+
+TEST_F(PlayerRun, MalformedDocumentNamesItsLineBelowTheOldWords) {
+    const std::string broken = magazineWith("<m>\n<item name=\"a\">\n</m>\n");
+    EXPECT_EQ(finish(start("", broken, {"--no-launcher", "--no-sound"})), 0);
+    EXPECT_EQ(output(), "Initializing D3D device\n");
+    EXPECT_NE(errors().find("Quintoras error: Mag data corrupted\ndata/Quintora.ZRK:3:"), std::string::npos)
+        << errors();
+    EXPECT_NE(errors().find("error: Opening and ending tag mismatch"), std::string::npos) << errors();
 }
 
 }  // namespace

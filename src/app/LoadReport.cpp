@@ -1,0 +1,48 @@
+#include "app/LoadReport.h"
+
+#include <cstdio>
+
+#include "check/DocumentChecker.h"
+#include "platform/XmlDocument.h"
+#include "script/DocumentLoader.h"
+
+namespace quintora {
+
+namespace {
+
+// Loads the document when it parses and prints what the checker finds in it; `failure` receives the
+// reason when it does not parse.
+bool loadAndReport(Finding& failure, XmlError::Kind& kind) {
+    const std::string file = documentDisplayName();
+    XmlDocument document;
+    if (!document.load(kDocumentPath)) {
+        failure = loadFailureFinding(document.error(), file);
+        kind = document.error().kind;
+        return false;
+    }
+    const bool loaded = loadDocumentFrom(document);
+    printFindings(checkDocument(document, file), stderr, kFindingsShownOnLoad);
+    return loaded;
+}
+
+}  // namespace
+
+bool loadDocumentReporting(std::string& messageBoxText) {
+    Finding failure;
+    XmlError::Kind kind = XmlError::Kind::None;
+    if (loadAndReport(failure, kind)) return true;
+    messageBoxText =
+        std::string(kind == XmlError::Kind::NotFound ? "Mag data not found" : "Mag data corrupted") + "\n" +
+        formatFinding(failure);
+    return false;
+}
+
+bool reloadDocumentKeepingView() {
+    Finding failure;
+    XmlError::Kind kind = XmlError::Kind::None;
+    if (loadAndReport(failure, kind)) return true;
+    if (kind != XmlError::Kind::None) printFindings({failure}, stderr, kFindingsShownOnLoad);
+    return false;
+}
+
+}  // namespace quintora

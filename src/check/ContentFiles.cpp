@@ -1,0 +1,115 @@
+// The probes decode with the same libraries and entry points the player loads through.
+#include "check/ContentFiles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "audio/ModuleSource.h"
+#include "audio/SampleData.h"
+#include "audio/StreamDecoder.h"
+#include "gfx/TextureCache.h"
+#include "platform/ContentPath.h"
+
+namespace quintora {
+
+namespace {
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// The same test as the music-folder scan: only these two exact endings are streams.
+bool isStreamName(const std::string& path) {
+    return path.size() >= 4 && (path.ends_with(".mp3") || path.ends_with(".ogg"));
+}
+
+}  // namespace
+
+FileCheck locateContentFile(const std::string& name) {
+    FileCheck result;
+    std::string asWritten = name;
+    std::replace(asWritten.begin(), asWritten.end(), '\\', '/');
+    if (name.empty()) {
+        result.status = FileCheck::Status::Missing;
+    } else if (!isRegularFile(asWritten)) {
+        const std::string resolved = resolveContentPath(name);
+        if (isRegularFile(resolved)) {
+            result.foundAs = resolved;
+        } else {
+            result.status = FileCheck::Status::Missing;
+        }
+    }
+    return result;
+}
+
+FileCheck ContentFiles::image(const std::string& name) {
+    const auto known = images_.find(name);
+    if (known != images_.end()) return known->second;
+    FileCheck result = locateContentFile(name);
+    if (result.status == FileCheck::Status::Fine) {
+        // In the player the loader has just decoded the document's images into the texture cache.
+        TextureEntry decoded;
+        const TextureEntry* image = textureCache().find(name);
+        if (image == nullptr && decodeImageFile(name, decoded)) image = &decoded;
+        if (image != nullptr) {
+            result.width = image->width;
+            result.height = image->height;
+            result.opaquePixels = std::any_of(image->pixels.begin(), image->pixels.end(),
+                                              [](std::uint32_t argb) { return (argb >> 24) != 0; });
+        } else {
+            result.status = FileCheck::Status::Undecodable;
+        }
+    }
+    return images_.emplace(name, result).first->second;
+}
+
+FileCheck ContentFiles::text(const std::string& name) {
+    const auto known = texts_.find(name);
+    if (known != texts_.end()) return known->second;
+    FileCheck result = locateContentFile(name);
+    if (result.status == FileCheck::Status::Fine) {
+        std::FILE* file = std::fopen(resolveContentPath(name).c_str(), "rb");
+        if (file == nullptr) {
+            result.status = FileCheck::Status::Undecodable;
+        } else {
+            std::fclose(file);
+        }
+    }
+    return texts_.emplace(name, result).first->second;
+}
+
+FileCheck ContentFiles::soundEffect(const std::string& name) {
+    const auto known = sounds_.find(name);
+    if (known != sounds_.end()) return known->second;
+    FileCheck result = locateContentFile(name);
+    if (result.status == FileCheck::Status::Fine && !SampleData::load(resolveContentPath(name))) {
+        result.status = FileCheck::Status::Undecodable;
+    }
+    return sounds_.emplace(name, result).first->second;
+}
+
+bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& broken) {
+    std::error_code ec;
+    const std::string resolved = resolveContentPath(folder);
+    if (!std::filesystem::is_directory(resolved, ec)) return false;
+    for (std::filesystem::directory_iterator it(resolved, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError)) continue;
+        const std::string name = it->path().filename().string();
+        const std::string path = folder + name;
+        const std::string file = it->path().string();
+        const bool loads =
+            isStreamName(path) ? StreamDecoder::open(file) != nullptr : ModuleSource::load(file) != nullptr;
+        if (loads) {
+            tracks_.insert(path);
+        } else {
+            broken.insert(name);
+        }
+    }
+    return true;
+}
+
+}  // namespace quintora

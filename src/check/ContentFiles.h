@@ -1,0 +1,46 @@
+// What the checker learns about the content files a document names, each file looked at once: whether it
+// opens the way the player opens it (content path rules), whether only its letter case differs from the
+// name on disk, and whether it decodes as the kind of content it is used for. Nothing here needs a
+// window or an audio device.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace quintora {
+
+struct FileCheck {
+    enum class Status { Fine, Missing, Undecodable };
+    Status status = Status::Fine;
+    std::string foundAs;  // the file on disk when only the letter case (or the separators' case) differs
+    int width = 0;        // images only
+    int height = 0;
+    bool opaquePixels = false;  // images only: some pixel has alpha above 0
+};
+
+class ContentFiles {
+  public:
+    FileCheck image(const std::string& name);
+    // A text file: only that it opens.
+    FileCheck text(const std::string& name);
+    FileCheck soundEffect(const std::string& name);
+
+    // The music folder as the player scans it: false when it is missing. `broken` receives the files in it
+    // that do not load; the names of those that do become tracks.
+    bool scanMusic(const std::string& folder, std::set<std::string>& broken);
+    // Whether a PlayTrack name names a track; scanMusic must have run.
+    bool isTrack(const std::string& name) const { return tracks_.count(name) != 0; }
+    const std::set<std::string>& tracks() const { return tracks_; }
+
+  private:
+    std::map<std::string, FileCheck> images_;
+    std::map<std::string, FileCheck> texts_;
+    std::map<std::string, FileCheck> sounds_;
+    std::set<std::string> tracks_;
+};
+
+// The path that opens for `name` and whether it is the name as written: Missing when nothing opens.
+FileCheck locateContentFile(const std::string& name);
+
+}  // namespace quintora

@@ -1,0 +1,291 @@
+// The walk over the document: the items as the loader builds them, then their files and handler lines,
+// then the macros and the files every magazine relies on (the cursor and the music folder).
+#include "check/DocumentChecker.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "audio/Playlist.h"
+#include "check/LineChecker.h"
+#include "check/MagazineModel.h"
+#include "platform/ContentPath.h"
+#include "script/DocumentLoader.h"
+
+namespace quintora {
+
+namespace {
+
+constexpr const char* kCursorImage = ".\\data\\cursor.png";
+const XmlPosition kDocumentStart{1, 1};
+
+class DocumentWalk {
+  public:
+    explicit DocumentWalk(const std::string& file) : model_(file), lines_(model_) {}
+
+    std::vector<Finding> run(const XmlElement& root) {
+        std::set<std::string> brokenTracks;
+        const bool music = model_.files().scanMusic(kMusicFolder, brokenTracks);
+        collectItems(root);
+        collectMacros(root);
+        for (const ItemModel& item : model_.items()) checkItem(item);
+        checkMacros();
+        checkFixedFiles(music, brokenTracks);
+        return model_.takeFindings();
+    }
+
+  private:
+    // The loader's order and nesting: top-level items are those whose parent element is no item.
+    void collectItems(const XmlElement& root) {
+        for (const XmlElement& element : root.elementsByTagName("item")) {
+            const XmlElement parent = element.parent();
+            if (parent && parent.name() == "item") continue;
+            collectItem(element, nullptr);
+        }
+    }
+    void collectItem(const XmlElement& element, ItemModel* parent) {
+        const std::string image = element.attribute("image").value_or("");
+        ItemModel& item = model_.addItem(element, element.attribute("name").value_or(image), parent);
+        for (const XmlElement& child : element.children()) {
+            if (child.name() == "item") collectItem(child, &item);
+        }
+    }
+
+    void collectMacros(const XmlElement& root) {
+        macroElements_ = root.elementsByTagName("macro");
+        for (const XmlElement& element : macroElements_) {
+            for (const std::string& name : element.attributeNames()) {
+                if (name != "command")
+                    unknownAttribute(element, name, std::vector<std::string>{"command"}, "a macro");
+            }
+            const std::string text = element.attribute("command").value_or("");
+            const std::size_t space = text.find(' ');
+            if (space == std::string::npos || space == 0) {
+                model_.warning(
+                    element.attributePosition("command"),
+                    "this macro defines nothing: its command needs a name, one space and the text");
+                continue;
+            }
+            const std::string name = text.substr(0, space);
+            MacroModel* earlier = model_.macro(name);
+            if (earlier != nullptr) {
+                model_.warning(element.attributePosition("command"),
+                               "macro " + quoted(name) +
+                                   " is defined again; this text replaces the one on line " +
+                                   std::to_string(earlier->element.position().line));
+            }
+            MacroModel& macro = model_.macros()[name];
+            macro.element = element;
+            macro.text = text.substr(space + 1);
+        }
+    }
+
+    // A warning for an attribute that `what` does not read, suggesting the one it reads when only the
+    // letter case differs.
+    template <typename Names>
+    void unknownAttribute(const XmlElement& element, const std::string& name, const Names& known,
+                          const std::string& what) {
+        std::string message = "attribute " + quoted(name) + " means nothing to " + what + " and is ignored";
+        std::string suggestion;
+        for (const auto& candidate : known) {
+            const std::string spelled(candidate);
+            if (lowerCased(spelled) == lowerCased(name))
+                suggestion = "; did you mean " + quoted(spelled) + "?";
+        }
+        model_.warning(element.attributePosition(name), message + suggestion);
+    }
+
+    // The same for an item, naming the event attributes when it looks like one.
+    void unknownItemAttribute(const XmlElement& element, const std::string& name) {
+        const bool suggested =
+            std::any_of(itemAttributeNames().begin(), itemAttributeNames().end(),
+                        [&name](const char* known) { return lowerCased(known) == lowerCased(name); });
+        if (suggested || !name.starts_with("on")) {
+            unknownAttribute(element, name, itemAttributeNames(), "an item");
+            return;
+        }
+        std::string events;
+        for (const char* handler : handlerAttributeNames())
+            events += std::string(events.empty() ? "" : ", ") + handler;
+        const std::string message = "attribute " + quoted(name) + " means nothing to an item and is ignored";
+        model_.warning(element.attributePosition(name),
+                       message + " (the event attributes are " + events + ")");
+    }
+
+    void checkItem(const ItemModel& item) {
+        const XmlElement& element = item.element;
+        static const std::set<std::string> known(itemAttributeNames().begin(), itemAttributeNames().end());
+        static const std::set<std::string> handlers(handlerAttributeNames().begin(),
+                                                    handlerAttributeNames().end());
+        bool hasOy = false;
+        for (const std::string& name : element.attributeNames()) {
+            if (!known.count(name)) {
+                unknownItemAttribute(element, name);
+            } else if (handlers.count(name)) {
+                const std::string line = element.attribute(name).value_or("");
+                if (line.empty()) continue;
+                LineSite site;
+                site.element = element;
+                site.attribute = name;
+                site.origin = ++origins_;
+                site.sender = &item;
+                site.inLoad = name == "onLoad";
+                lines_.checkLine(line, site);
+            } else if (name == "oy") {
+                hasOy = true;
+            }
+        }
+        const std::string image = element.attribute("image").value_or("");
+        const std::string font = element.attribute("font").value_or("");
+        if (!font.empty()) {
+            checkFont(font, element);
+            if (!image.empty()) checkText(image, "text file", element);
+        } else if (image.size() > 4 && image.ends_with(".txt")) {
+            checkText(image, "text file", element);
+            if (hasOy) {
+                model_.warning(element.attributePosition("oy"),
+                               "oy has no effect here: a .txt visual does not scroll (only an item with a "
+                               "font scrolls its text)");
+            }
+        } else if (!image.empty()) {
+            checkImage(image, "image", element);
+        }
+    }
+
+    // Reports a file that does not open or decode; true when it did.
+    bool reportFile(const FileCheck& found, const std::string& name, const std::string& what,
+                    XmlPosition at) {
+        if (found.status == FileCheck::Status::Missing) {
+            model_.error(at, "the " + what + " " + quoted(name) + " does not open");
+            return false;
+        }
+        if (found.status == FileCheck::Status::Undecodable) {
+            model_.error(at, "the " + what + " " + quoted(name) + " does not decode");
+            return false;
+        }
+        if (!found.foundAs.empty()) {
+            model_.warning(at, "the " + what + " " + quoted(name) + " opens " + quoted(found.foundAs) +
+                                   ", whose name differs in letter case");
+        }
+        return true;
+    }
+
+    void checkImage(const std::string& name, const std::string& what, const XmlElement& element) {
+        reportFile(model_.files().image(name), name, what, element.attributePosition("image"));
+    }
+
+    void checkText(const std::string& name, const std::string& what, const XmlElement& element) {
+        reportFile(model_.files().text(name), name, what, element.attributePosition("image"));
+    }
+
+    void checkFont(const std::string& name, const XmlElement& element) {
+        const XmlPosition at = element.attributePosition("font");
+        const FileCheck found = model_.files().image(name);
+        if (!reportFile(found, name, "bitmap font", at)) return;
+        const std::string size = std::to_string(found.width) + " x " + std::to_string(found.height);
+        if (found.width / 16 < 2 || found.height / 16 < 1) {
+            model_.error(at, "the bitmap font " + quoted(name) + " is " + size +
+                                 " pixels: its 16 x 16 cells are too small to measure");
+        } else if (found.width % 16 != 0 || found.height % 16 != 0) {
+            model_.warning(at, "the bitmap font " + quoted(name) + " is " + size +
+                                   " pixels, not a multiple of 16 cells; the cells are cut at " +
+                                   std::to_string(found.width / 16) + " x " +
+                                   std::to_string(found.height / 16));
+        }
+        if (!found.opaquePixels) {
+            model_.warning(at, "the bitmap font " + quoted(name) +
+                                   " has no opaque pixel: every glyph measures as blank");
+        }
+    }
+
+    void checkMacros() {
+        for (const XmlElement& element : macroElements_) {
+            const std::string text = element.attribute("command").value_or("");
+            const std::size_t space = text.find(' ');
+            if (space == std::string::npos || space == 0) continue;
+            LineSite site;
+            site.element = element;
+            site.attribute = "command";
+            site.origin = ++origins_;
+            site.senderKnown = false;
+            site.via = " (in macro " + quoted(text.substr(0, space)) + ")";
+            lines_.checkLine(text.substr(space + 1), site);
+        }
+        for (const auto& [name, macro] : model_.macros()) {
+            if (macro.mostWords < 0) continue;  // never called: nothing says which words it gets
+            for (std::size_t at = macro.text.find('{'); at != std::string::npos;
+                 at = macro.text.find('{', at + 1)) {
+                if (at + 2 >= macro.text.size() || macro.text[at + 2] != '}') continue;
+                const int word = static_cast<unsigned char>(macro.text[at + 1]) - '0';
+                if (word < macro.mostWords || word < 0) continue;
+                model_.warning(macro.element.attributePosition("command"),
+                               "placeholder " + macro.text.substr(at, 3) + " of macro " + quoted(name) +
+                                   " is filled by no call (calls give at most " +
+                                   std::to_string(macro.mostWords) + " word" +
+                                   (macro.mostWords == 1 ? "" : "s") + ")");
+            }
+        }
+    }
+
+    void checkFixedFiles(bool music, const std::set<std::string>& brokenTracks) {
+        const FileCheck cursor = model_.files().image(kCursorImage);
+        reportFile(cursor, kCursorImage, "cursor image", kDocumentStart);
+        if (!music) {
+            model_.warning(kDocumentStart, std::string("the music folder ") + kMusicFolder +
+                                               " is missing: the magazine plays no music");
+        }
+        for (const std::string& name : brokenTracks) {
+            std::string message = std::string("the music file ") + quoted(name) + " in " + kMusicFolder +
+                                  " does not load and is skipped";
+            const std::string tail = name.size() >= 4 ? lowerCased(name.substr(name.size() - 4)) : "";
+            if (tail == ".mp3" || tail == ".ogg") {
+                message += " (only the endings .mp3 and .ogg in lower case are read as streams)";
+            }
+            model_.warning(kDocumentStart, message);
+        }
+    }
+
+    MagazineModel model_;
+    LineChecker lines_;
+    std::vector<XmlElement> macroElements_;
+    std::size_t origins_ = 0;
+};
+
+}  // namespace
+
+std::vector<Finding> checkDocument(const XmlDocument& document, const std::string& file) {
+    const XmlElement root = document.root();
+    if (!root) return {loadFailureFinding(document.error(), file)};
+    DocumentWalk walk(file);
+    return walk.run(root);
+}
+
+Finding loadFailureFinding(const XmlError& error, const std::string& file) {
+    Finding finding{file, kDocumentStart, Finding::Severity::Error, ""};
+    const std::string where = std::filesystem::absolute(error.lookedFor).lexically_normal().string();
+    switch (error.kind) {
+        case XmlError::Kind::NotFound:
+            finding.message = "the document was not found (looked for " + where + ")";
+            break;
+        case XmlError::Kind::Unreadable:
+            finding.message = "the document cannot be read: " + error.message + " (" + where + ")";
+            break;
+        case XmlError::Kind::Malformed:
+        case XmlError::Kind::None:
+            finding.at = error.position;
+            finding.message = error.message;
+            break;
+    }
+    return finding;
+}
+
+std::vector<Finding> checkDocumentFile(const std::string& path, const std::string& file) {
+    XmlDocument document;
+    document.load(path);
+    return checkDocument(document, file);
+}
+
+std::string documentDisplayName() {
+    return std::filesystem::path(resolveContentPath(kDocumentPath)).lexically_normal().string();
+}
+
+}  // namespace quintora

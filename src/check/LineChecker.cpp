@@ -1,0 +1,317 @@
+// The command checks. Arguments are split by the commands' own functions; the table of Change fields
+// follows Change's.
+#include "check/LineChecker.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "scene/SceneCommands.h"
+#include "script/MacroEngine.h"
+#include "script/SystemCommands.h"
+#include "timers/TimerCommands.h"
+
+namespace quintora {
+
+namespace {
+
+constexpr int kMaxMacroDepth = 16;
+// Macro calls followed for one handler line: enough for any sensible nesting, and a bound for macros
+// that call themselves with ever new words.
+constexpr int kMaxExpansionsPerLine = 32;
+
+// The built-in names, for suggesting one when a name differs from it only in letter case.
+constexpr const char* kBuiltinNames[] = {
+    "PlayTrack",    "PlaySfx",     "ExitApp",   "Activate",  "ActivateSingle", "Hide",
+    "PauseTrack",   "PrevTrack",   "NextTrack", "Change",    "SetTimer",       "ResetTimer",
+    "SetTimerInit", "SetTimerEnd", "KillTimer", "SendEvent", "Execute",        "ScanSubmittable"};
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && lowerCased(a) == lowerCased(b);
+}
+
+// A decimal number and nothing else: optional sign, digits with an optional point, optional exponent.
+bool isNumber(const std::string& text) {
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    std::size_t digits = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at, ++digits;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at, ++digits;
+    }
+    if (digits == 0) return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        std::size_t exponent = 0;
+        while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at, ++exponent;
+        if (exponent == 0) return false;
+    }
+    return at == text.size();
+}
+
+bool isInteger(const std::string& text) {
+    std::size_t at = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    return at < text.size() &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+bool isChangeField(const std::string& field) {
+    if (field.empty()) return false;
+    if (std::string("xywh").find(field[0]) != std::string::npos) return true;
+    static const char* const kTwoLetter[] = {"sx", "sy", "ox", "oy", "cx", "cy", "cr", "cg", "cb", "ca"};
+    return std::any_of(std::begin(kTwoLetter), std::end(kTwoLetter),
+                       [&field](const char* f) { return field.compare(0, 2, f) == 0; });
+}
+
+// What to add to "no item is named X" when X is really the command's own name.
+std::string ownNameHint(const std::string& args, const std::string& command) {
+    return args == command ? " (a command without arguments passes its own name)" : "";
+}
+
+}  // namespace
+
+std::vector<std::string> splitCommands(std::string line) {
+    std::vector<std::string> commands;
+    while (!line.empty()) {
+        const std::size_t semicolon = line.find(';');
+        commands.push_back(line.substr(0, semicolon));
+        if (semicolon == std::string::npos) {
+            line.clear();
+        } else if (semicolon == 0) {
+            line.erase(0, 1);
+        } else {
+            const std::size_t rest = line.find_first_not_of(' ', semicolon + 1);
+            line = rest == std::string::npos ? std::string() : line.substr(rest);
+        }
+    }
+    return commands;
+}
+
+bool holdsPlaceholder(const std::string& text) {
+    for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+        if (at + 2 < text.size() && text[at + 2] == '}' && static_cast<unsigned char>(text[at + 1]) >= '0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+int countWords(std::string args) {
+    int words = 0;
+    while (!args.empty()) {
+        takeTimerWord(args);
+        ++words;
+    }
+    return words;
+}
+
+LineChecker::LineChecker(MagazineModel& model) : model_(model) {
+    registerStartupCommands(builtins_, StartupCommands{});
+}
+
+void LineChecker::checkLine(const std::string& line, const LineSite& site) {
+    expansionsLeft_ = kMaxExpansionsPerLine;
+    checkCommands(line, site);
+}
+
+void LineChecker::checkCommands(const std::string& line, const LineSite& site) {
+    for (const std::string& command : splitCommands(line)) checkCommand(command, site);
+}
+
+void LineChecker::checkCommand(const std::string& command, const LineSite& site) {
+    if (holdsPlaceholder(command)) return;  // only a call can say what it means
+    const std::size_t space = command.find(' ');
+    const std::string name = command.substr(0, space);
+    const std::string args = space == std::string::npos ? command : command.substr(space + 1);
+
+    CommandHandler handler = nullptr;
+    const bool builtin = builtins_.find(name, handler);
+    const bool macro = model_.macro(name) != nullptr;
+    if (builtin) checkBuiltin(name, args, site);
+    if (macro) {
+        if (site.inLoad && site.depth == 0 && !builtin) {
+            model_.warning(site.position(), "onLoad runs before the document's macros are defined, so " +
+                                                quoted(name) + " does nothing when the document loads");
+        }
+        checkMacroCall(name, args, site);
+    }
+    if (builtin || macro) return;
+
+    if (suggestions_.empty()) {
+        for (const char* known : kBuiltinNames) suggestions_.emplace(lowerCased(known), quoted(known));
+        for (const auto& [known, definition] : model_.macros()) {
+            suggestions_.emplace(lowerCased(known), "the macro " + quoted(known));
+        }
+    }
+    std::string message = "unknown command " + quoted(name) + site.via;
+    const auto [first, last] = suggestions_.equal_range(lowerCased(name));
+    for (auto it = first; it != last; ++it) message += "; did you mean " + it->second + "?";
+    model_.error(site.position(), message);
+}
+
+void LineChecker::checkMacroCall(const std::string& name, const std::string& args, const LineSite& site) {
+    MacroModel& macro = *model_.macro(name);
+    macro.mostWords = std::max(macro.mostWords, countWords(args));
+    if (site.depth >= kMaxMacroDepth) return;
+    if (expansionsLeft_ <= 0) return;
+    const std::string key = name + '\n' + args + '\n' + std::to_string(site.origin) + '\n' +
+                            (site.sender != nullptr ? site.sender->name : std::string("\n"));
+    if (!expanded_.insert(key).second) return;
+    --expansionsLeft_;
+
+    // The macro's lines without placeholders are checked once, where it is defined.
+    const std::vector<std::string> raw = splitCommands(macro.text);
+    const std::vector<std::string> expanded = splitCommands(expandMacro(macro.text, args));
+    if (raw.size() != expanded.size()) return;
+    LineSite inner = site;
+    inner.depth = site.depth + 1;
+    inner.via = " (in macro " + quoted(name) + ")";
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (holdsPlaceholder(raw[i])) checkCommand(expanded[i], inner);
+    }
+}
+
+void LineChecker::checkBuiltin(const std::string& name, const std::string& args, const LineSite& site) {
+    if (name == "Activate" || name == "Hide") {
+        checkItemName(args, name, site);
+    } else if (name == "ActivateSingle") {
+        checkActivateSingle(args, site);
+    } else if (name == "Change") {
+        checkChange(args, site);
+    } else if (name == "SetTimer" || name == "SetTimerInit" || name == "SetTimerEnd") {
+        checkTimerCommand(name, args, site);
+    } else if (name == "SendEvent") {
+        checkSendEvent(args, site);
+    } else if (name == "PlaySfx") {
+        checkPlaySfx(args, site);
+    } else if (name == "PlayTrack") {
+        checkPlayTrack(args, site);
+    }
+}
+
+void LineChecker::checkItemName(const std::string& name, const std::string& command, const LineSite& site) {
+    if (model_.bears(name)) return;
+    model_.error(site.position(),
+                 command + ": no item is named " + quoted(name) + ownNameHint(name, command) + site.via);
+}
+
+void LineChecker::checkActivateSingle(const std::string& args, const LineSite& site) {
+    if (args.find(' ', 1) != std::string::npos) {
+        const std::size_t space = args.find(' ');
+        const std::string child = args.substr(0, space);
+        const std::size_t rest = args.find_first_not_of(' ', space);
+        const std::string container = rest == std::string::npos ? std::string() : args.substr(rest);
+        if (!model_.bears(container)) {
+            checkItemName(container, "ActivateSingle", site);
+        } else if (!model_.hasChildOf(container, child)) {
+            model_.error(site.position(), "ActivateSingle: " + quoted(container) +
+                                              " has no direct child named " + quoted(child) + site.via);
+        }
+        return;
+    }
+    if (!site.senderKnown) {
+        checkItemName(args, "ActivateSingle", site);
+    } else if (site.sender == nullptr) {
+        model_.error(site.position(),
+                     "ActivateSingle with one name looks among the children of the item whose "
+                     "handler runs it, and a timer runs it without one" +
+                         site.via);
+    } else if (std::none_of(site.sender->children.begin(), site.sender->children.end(),
+                            [&args](const ItemModel* child) { return child->name == args; })) {
+        model_.error(site.position(), "ActivateSingle: " + quoted(site.sender->name) +
+                                          " has no direct child named " + quoted(args) +
+                                          ownNameHint(args, "ActivateSingle") + site.via);
+    }
+}
+
+void LineChecker::checkChange(const std::string& args, const LineSite& site) {
+    const auto [item, field, operation, lower, upper] = changeArguments(args);
+    checkItemName(item, "Change", site);
+    if (!isChangeField(field)) {
+        model_.error(site.position(), "Change: unknown field " + quoted(field) +
+                                          " (x, y, w, h, sx, sy, ox, oy, cx, cy, cr, cg, cb, ca)" + site.via);
+    }
+    if (operation.empty() || std::string("*+-=").find(operation[0]) == std::string::npos) {
+        model_.error(site.position(), "Change: unknown operator in " + quoted(operation) +
+                                          " (one of *, +, - or = followed by a number)" + site.via);
+    } else if (!isNumber(operation.substr(1))) {
+        model_.error(site.position(), "Change: " + quoted(operation.substr(1)) +
+                                          " after the operator is not a number" + site.via);
+    }
+    for (const std::string& bound : {lower, upper}) {
+        if (!bound.empty() && !isNumber(bound)) {
+            model_.error(site.position(),
+                         "Change: the bound " + quoted(bound) + " is not a number" + site.via);
+        }
+    }
+}
+
+void LineChecker::checkTimerCommand(const std::string& name, std::string args, const LineSite& site) {
+    const std::string timer = takeTimerWord(args);
+    LineSite inner = site;
+    inner.sender = nullptr;
+    inner.senderKnown = true;
+    inner.inLoad = false;
+    if (name != "SetTimer") {
+        inner.via = " (in the " + std::string(name == "SetTimerInit" ? "init" : "end") +
+                    " command of timer " + quoted(timer) + ")";
+        checkCommands(args, inner);
+        return;
+    }
+    const std::string period = takeTimerWord(args);
+    const std::string limit = takeTimerWord(args);
+    if (!isNumber(period)) {
+        model_.error(site.position(),
+                     "SetTimer: the period " + quoted(period) + " is not a number" + site.via);
+    }
+    if (!isInteger(limit)) {
+        model_.error(site.position(),
+                     "SetTimer: the limit " + quoted(limit) + " is not a whole number" + site.via);
+    }
+    std::replace(args.begin(), args.end(), '|', ';');
+    inner.via = " (in the tick command of timer " + quoted(timer) + ")";
+    checkCommands(args, inner);
+}
+
+void LineChecker::checkSendEvent(const std::string& args, const LineSite& site) {
+    std::string word;
+    std::string rest;
+    splitEventArguments(args, word, rest);
+    if (!isEventWord(word)) {
+        model_.error(site.position(), "SendEvent: unknown event " + quoted(word) +
+                                          " (Submit, Esc, PgDn, PgUp, Dn, Up, Left, Right)" + site.via);
+    } else if (!rest.empty() && rest != "TOTAL") {
+        model_.warning(site.position(),
+                       "SendEvent: " + quoted(rest) +
+                           " after the event is ignored; only TOTAL, in capitals, means something" +
+                           site.via);
+    }
+}
+
+void LineChecker::checkPlaySfx(const std::string& args, const LineSite& site) {
+    const FileCheck found = model_.files().soundEffect(args);
+    if (found.status == FileCheck::Status::Missing) {
+        model_.error(site.position(), "PlaySfx: the sound effect " + quoted(args) + " does not open" +
+                                          ownNameHint(args, "PlaySfx") + site.via);
+    } else if (found.status == FileCheck::Status::Undecodable) {
+        model_.error(site.position(),
+                     "PlaySfx: the sound effect " + quoted(args) + " does not decode" + site.via);
+    } else if (!found.foundAs.empty()) {
+        model_.warning(site.position(), "PlaySfx: " + quoted(args) + " opens " + quoted(found.foundAs) +
+                                            ", whose name differs in letter case" + site.via);
+    }
+}
+
+void LineChecker::checkPlayTrack(const std::string& args, const LineSite& site) {
+    if (model_.files().isTrack(args)) return;
+    std::string message = "PlayTrack: no track is named " + quoted(args) + ownNameHint(args, "PlayTrack");
+    for (const std::string& track : model_.files().tracks()) {
+        if (sameIgnoringCase(track, args)) message += "; the track is named " + quoted(track);
+    }
+    model_.error(site.position(), message + site.via);
+}
+
+}  // namespace quintora

@@ -1,0 +1,92 @@
+// Lines and columns of start tags and attributes, from the text and from the parser: markup that only
+// looks like a tag does not count, and positions fall back to the parser's line where the text cannot be
+// scanned.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TempFolder.h"
+#include "platform/XmlDocument.h"
+#include "platform/XmlSourceMap.h"
+
+namespace quintora {
+namespace {
+
+struct PositionCase {
+    const char* text;
+    std::size_t tags;  // start tags found
+    std::size_t tag;   // the one asked about
+    const char* attribute;
+    int line;
+    int column;
+};
+
+class SourceMapTest : public ::testing::TestWithParam<PositionCase> {};
+
+TEST_P(SourceMapTest, FindsTheAttribute) {
+    const PositionCase& c = GetParam();
+    const std::string text = c.text;
+    const XmlSourceMap map(text);
+    ASSERT_EQ(map.startTags().size(), c.tags);
+    const std::size_t at = map.attributeOffset(map.startTags()[c.tag], c.attribute);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(map.position(at).line, c.line);
+    EXPECT_EQ(map.position(at).column, c.column);
+}
+
+const PositionCase kPositions[] = {
+    {"<m a=\"1\"\n  b='2'>\n</m>", 1, 0, "b", 2, 3},
+    {"<!DOCTYPE m [\n<!ENTITY e \"<item x='>'>\">\n<!-- <item> -->\n]>\n<m><item y=\"1\"/></m>", 2, 1, "y", 5,
+     10},
+    {"<m><!-- <a b=\"c\"> --><![CDATA[<item>]]><?pi <x>?><item z=\"1\"/></m>", 2, 1, "z", 1, 56},
+    {"<m t=\"a>b\" u=\"2\"/>", 1, 0, "u", 1, 12},
+    {"<item onSubmitUp=\"x\" onSubmit=\"y\"/>", 1, 0, "onSubmit", 1, 22},
+    {"<item a=\"b=1\" b=\"2\"/>", 1, 0, "b", 1, 15},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, SourceMapTest, ::testing::ValuesIn(kPositions));
+
+TEST(XmlPositionTest, ElementsAndAttributesOfALoadedDocument) {
+    TempFolder folder;
+    const std::string path =
+        folder.write("doc.zrk", "<?xml version=\"1.0\"?>\n<m>\n  <item\n    name=\"a\"/>\n</m>\n");
+    XmlDocument document;
+    ASSERT_TRUE(document.load(path));
+    const XmlElement item = document.root().children().front();
+    EXPECT_EQ(item.position().line, 3);
+    EXPECT_EQ(item.position().column, 3);
+    EXPECT_EQ(item.attributePosition("name").line, 4);
+    EXPECT_EQ(item.attributePosition("name").column, 5);
+    // An attribute that is not there gives the element's own position.
+    EXPECT_EQ(item.attributePosition("image").line, 3);
+}
+
+TEST(XmlPositionTest, UnscannableTextGivesTheParsersLine) {
+    XmlDocument document;
+    ASSERT_TRUE(document.load(QUINTORA_SCRIPT_FIXTURES "/utf16.zrk"));
+    const XmlElement item = document.root().children().front();
+    EXPECT_EQ(item.position().line, 2);
+    EXPECT_EQ(item.position().column, 1);
+}
+
+TEST(XmlPositionTest, LoadFailuresSayWhy) {
+    TempFolder folder;
+    XmlDocument document;
+    EXPECT_FALSE(document.load(folder.path() + "/none.zrk"));
+    EXPECT_EQ(document.error().kind, XmlError::Kind::NotFound);
+    EXPECT_EQ(document.error().lookedFor, folder.path() + "/none.zrk");
+
+    EXPECT_FALSE(document.load(folder.path()));
+    EXPECT_EQ(document.error().kind, XmlError::Kind::Unreadable);
+
+    EXPECT_FALSE(document.load(folder.write("bad.zrk", "<m>\n<a></b>\n</m>\n")));
+    EXPECT_EQ(document.error().kind, XmlError::Kind::Malformed);
+    EXPECT_EQ(document.error().position.line, 2);
+    EXPECT_NE(document.error().message.find("mismatch"), std::string::npos) << document.error().message;
+
+    ASSERT_TRUE(document.load(folder.write("good.zrk", "<m/>")));
+    EXPECT_EQ(document.error().kind, XmlError::Kind::None);
+}
+
+}  // namespace
+}  // namespace quintora
