@@ -170,7 +170,7 @@ bool loadDocumentFrom(const std::string& path) {
 
 bool loadDocumentFrom(const XmlDocument& document) {
     const XmlElement root = document.root();
-    if (loading || !root) return false;
+    if (sceneState().documentLoading || !root) return false;
     const LoadInProgress guard;
     discardScene();
     buildFrom(root);
