@@ -9,6 +9,8 @@
 #include "check/LineChecker.h"
 #include "check/MagazineModel.h"
 #include "platform/ContentPath.h"
+#include "scene/CellText.h"
+#include "scene/Sprite.h"
 #include "script/DocumentLoader.h"
 
 namespace quintora {
@@ -138,7 +140,7 @@ class DocumentWalk {
         const std::string font = element.attribute("font").value_or("");
         if (!font.empty()) {
             checkFont(font, element);
-            if (!image.empty()) checkText(image, "text file", element);
+            if (!image.empty() && checkText(image, "text file", element)) checkCells(image, element);
         } else if (image.size() > 4 && image.ends_with(".txt")) {
             checkText(image, "text file", element);
             if (hasOy) {
@@ -173,8 +175,28 @@ class DocumentWalk {
         reportFile(model_.files().image(name), name, what, element.attributePosition("image"));
     }
 
-    void checkText(const std::string& name, const std::string& what, const XmlElement& element) {
-        reportFile(model_.files().text(name), name, what, element.attributePosition("image"));
+    bool checkText(const std::string& name, const std::string& what, const XmlElement& element) {
+        return reportFile(model_.files().text(name), name, what, element.attributePosition("image"));
+    }
+
+    // A bitmap font has only the Windows-1252 cells, so characters of a UTF-8 article outside them draw
+    // as "?". Points at the first one in the text file, since that is where the author fixes it.
+    void checkCells(const std::string& name, const XmlElement& element) {
+        const std::string text = readTextFile(name);
+        const CellText cells = toCellText(text);
+        if (cells.unmapped.empty()) return;
+        const std::size_t first = cells.unmapped.front();
+        const std::size_t lineStart = first == 0 ? std::string::npos : text.rfind('\n', first - 1);
+        const auto before = text.begin() + static_cast<std::ptrdiff_t>(first);
+        const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), before, '\n'));
+        const std::size_t column = lineStart == std::string::npos ? first + 1 : first - lineStart;
+        const std::size_t count = cells.unmapped.size();
+        model_.warning(element.attributePosition("image"),
+                       "the text file " + quoted(name) + " holds " + std::to_string(count) +
+                           (count == 1 ? " character" : " characters") +
+                           " that the bitmap font has no cell for (the first at line " +
+                           std::to_string(line) + ", column " + std::to_string(column) +
+                           " of that file); they draw as '?'");
     }
 
     void checkFont(const std::string& name, const XmlElement& element) {

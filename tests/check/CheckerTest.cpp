@@ -39,6 +39,8 @@ class Magazine {
         fontgen::writePng(folder_.path() + "/data/font40.png", fontgen::ArgbImage(40, 40, 0xFFFFFFFFu));
         fontgen::writePng(folder_.path() + "/data/font16.png", fontgen::ArgbImage(16, 16, 0xFFFFFFFFu));
         folder_.write("data/page.txt", "Some text for a page.\r\n");
+        // UTF-8: the e with an acute accent has a Windows-1252 cell, the arrow on line 2 has none.
+        folder_.write("data/arrows.txt", "Caf\xC3\xA9\nleft \xE2\x86\x90 right\n");
         folder_.write("data/notapicture.png", "text, not a picture");
         soundgen::writeSound(folder_.path() + "/data/tick.wav", soundgen::FileKind::Wav, 22050, 1,
                              soundgen::sineFrames(22050, 1, 440, 0.1, 0.5));
@@ -172,6 +174,8 @@ const BrokenCase kBroken[] = {
      "text file"},
     {"MissingFont", "<item font=\"data/nofont.png\" image=\"data/page.txt\"/>\n", 3, 7, Severity::Error,
      "bitmap font"},
+    {"TextWithoutCells", "<item font=\"data/font.png\" image=\"data/arrows.txt\"/>\n", 3, 28,
+     Severity::Warning, "(the first at line 2, column 6 of that file)"},
     {"FontNotInSixteenths", "<item font=\"data/font40.png\"/>\n", 3, 7, Severity::Warning, "multiple of 16"},
     {"FontTooSmall", "<item font=\"data/font16.png\"/>\n", 3, 7, Severity::Error, "too small"},
     {"TextVisualWithOy", "<item image=\"data/page.txt\" oy=\"5\"/>\n", 3, 29, Severity::Warning,
