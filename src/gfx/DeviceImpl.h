@@ -38,6 +38,7 @@ struct GraphicsDevice::Impl {
     int width = 0;
     int height = 0;
     bool windowed = true;
+    bool vsync = false;  // the renderer was created waiting for the vertical blank
 
     bool alphaBlend = false;
     bool scissorOn = false;

@@ -109,8 +109,10 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
         SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
         SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
     SDL_Renderer* renderer = nullptr;
+    bool vsync = false;
     for (const Uint32 flags : attempts) {
         renderer = SDL_CreateRenderer(window, -1, flags);
+        vsync = (flags & SDL_RENDERER_PRESENTVSYNC) != 0;
         if (renderer) break;
     }
     if (!renderer) return false;
@@ -139,6 +141,7 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     d.width = width;
     d.height = height;
     d.windowed = windowed;
+    d.vsync = vsync;
     d.direct = false;
     d.alphaBlend = false;
     d.scissorOn = false;
@@ -148,6 +151,10 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     advanceRendererGeneration();
     d.bindBackBuffer();
     return true;
+}
+
+void GraphicsDevice::setPresentWait(bool on) {
+    if (impl_->renderer && impl_->vsync) SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
 }
 
 void GraphicsDevice::createObjects() {

@@ -3,7 +3,28 @@
 
 #include <SDL.h>
 
+#include <string>
+
 namespace quintora {
+
+namespace {
+
+// SDL's OpenGL renderers need a window made for OpenGL and recreate any other window they are given,
+// which costs time and maps the window a second time; so the window is made for the renderer that SDL
+// will choose: the one the hint names, else the first one SDL knows.
+bool rendererNeedsOpenGl() {
+    std::string name;
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info{};
+    if (hint && *hint) {
+        name = hint;
+    } else if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 && info.name) {
+        name = info.name;
+    }
+    return SDL_strncasecmp(name.c_str(), "opengl", 6) == 0;
+}
+
+}  // namespace
 
 Window::~Window() {
     close();
@@ -11,8 +32,16 @@ Window::~Window() {
 
 bool Window::open(const char* title, int width, int height, const ArgbImage& icon) {
     close();
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (rendererNeedsOpenGl()) {
+        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   flags | SDL_WINDOW_OPENGL);
+    }
+    // Where OpenGL cannot be had, the renderer falls back to one that needs no OpenGL window.
+    if (!window_) {
+        window_ =
+            SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    }
     if (!window_) return false;
     if (icon.pixels && icon.width > 0 && icon.height > 0) {
         // SDL only reads the pixels while setting the icon, so the surface may wrap the caller's array.
@@ -89,6 +118,14 @@ void Window::toDrawable(float& x, float& y) const {
         x = x * static_cast<float>(pw) / static_cast<float>(w);
         y = y * static_cast<float>(ph) / static_cast<float>(h);
     }
+}
+
+int Window::refreshRate() const {
+    if (!window_) return 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 std::uint32_t Window::id() const {

@@ -48,6 +48,9 @@ class Window {
     // Converts a point in window coordinates (SDL's logical points) into drawable pixels.
     void toDrawable(float& x, float& y) const;
 
+    // The refresh rate of the display the window is on, in Hz; 0 when unknown.
+    int refreshRate() const;
+
     // The identifier SDL puts on this window's events.
     std::uint32_t id() const;
 

@@ -2,9 +2,8 @@
 // into a window of the dummy video driver.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "AppFixture.h"
+#include "FakeInput.h"
 #include "app/FrameLoop.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/Platform.h"
@@ -12,42 +11,6 @@
 
 namespace quintora::apptest {
 namespace {
-
-class FakeClock : public Clock {
-  public:
-    std::uint32_t now() override { return time; }
-    void sleep(std::uint32_t ms) override { time += ms; }
-    std::uint32_t time = 0;
-};
-
-class FakeEvents : public EventSource {
-  public:
-    bool poll(InputEvent& event) override {
-        if (queue.empty()) return false;
-        event = queue.front();
-        queue.pop_front();
-        if (event.type == InputEvent::Type::MouseMove) {
-            x = event.x;
-            y = event.y;
-        }
-        return true;
-    }
-    bool wait(InputEvent& event) override { return poll(event); }
-    bool pointer(float& px, float& py) override {
-        px = x;
-        py = y;
-        return true;
-    }
-    void move(float px, float py) {
-        InputEvent e;
-        e.type = InputEvent::Type::MouseMove;
-        e.x = px;
-        e.y = py;
-        queue.push_back(e);
-    }
-    std::deque<InputEvent> queue;
-    float x = 0, y = 0;
-};
 
 class FrameLoopTest : public AppTest {
   protected:
@@ -164,9 +127,7 @@ TEST_F(FrameLoopTest, HoverOffComesBeforeHoverOn) {
 
 TEST_F(FrameLoopTest, CloseEndsTheRunAfterTheIteration) {
     FrameLoop loop(app, clock, events, 0, nullptr);
-    InputEvent close;
-    close.type = InputEvent::Type::CloseRequest;
-    events.queue.push_back(close);
+    events.send(InputEvent::Type::CloseRequest);
     loop.run();
     EXPECT_TRUE(sceneState().quitRequested);
     EXPECT_EQ(clock.time, 33u) << "one iteration, run to its end";
