@@ -14,6 +14,7 @@
 #include "gfx/RendererDashLine.h"
 #include "gfx/RendererSpriteBatch.h"
 #include "gfx/TrueTypeFont.h"
+#include "platform/FullScreen.h"
 
 namespace quintora {
 
@@ -242,13 +243,13 @@ bool GraphicsDevice::reset(bool windowed) {
     if (!d.renderer) return false;
     if (windowed != d.windowed) {
         if (windowed) {
-            SDL_SetWindowFullscreen(d.window, 0);
+            setWindowFullScreen(d.window, false);
             SDL_SetWindowResizable(d.window, SDL_FALSE);
             SDL_SetWindowSize(d.window, d.width, d.height);
             // The window had the launcher's place; centred, the whole page stays on the display.
             SDL_SetWindowPosition(d.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         } else {
-            SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            setWindowFullScreen(d.window, true);
         }
         d.windowed = windowed;
         d.direct = false;

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/FullScreen.h"
+
 namespace quintora {
 
 namespace {
@@ -73,11 +75,11 @@ void Window::resizeAroundCentre(int width, int height) {
 }
 
 void Window::setFullscreen(bool on) {
-    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    setWindowFullScreen(window_, on);
 }
 
 bool Window::isFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return windowIsFullScreen(window_);
 }
 
 bool Window::keepDrawableSize(int width, int height) {

@@ -33,7 +33,7 @@ class Window {
 
     // Makes the drawable area width x height pixels, keeping the window's centre where it was.
     void resizeAroundCentre(int width, int height);
-    // Desktop full screen on (the picture is scaled to fit by the renderer) or off.
+    // Full screen on (the picture is scaled to fit by the renderer; FullScreen.h) or off.
     void setFullscreen(bool on);
     bool isFullscreen() const;
     // In a window, makes the drawable area exactly width x height pixels again when anything changed it;
