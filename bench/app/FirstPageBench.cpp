@@ -2,10 +2,11 @@
 // its first drawn page, for the demo magazine and for the demo with 20,000 more items; and the CPU time
 // of a still page beside a bare SDL loop that presents at the frame loop's dash-pattern rate.
 //
-// The first page is caught by an item added to a copy of the demo's document: its Load event starts a
-// timer that runs ExitApp in the first iteration of the frame loop, and that iteration still draws and
-// presents its frame before the loop ends. The time until the process has ended therefore includes the
-// shutdown and is an upper bound of the time to the first page.
+// The first page is caught by an item added to a copy of the demo's document. Its Load event starts a
+// timer that runs ExitApp in the first iteration of the frame loop (which still draws and presents its
+// frame before the loop ends) and a second timer that never runs but whose end command, run first thing
+// in the shutdown, plays a sound effect that does not exist, which prints the effect's error line at once.
+// The time to that line is the time to the first page, give or take the end of one frame.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,9 @@
 namespace {
 
 using namespace benchapp;
+
+// The sound effect whose error line marks the first page.
+constexpr const char* kMarker = "bench-first-page-shown";
 
 // A LÖVE 11 game's start to its first frame on the same X server, as measured for the issue (ms).
 constexpr double kLoveFirstFrameMs = 144;
@@ -37,36 +41,61 @@ bool makeMagazine(const fs::path& folder, int extraItems) {
     std::string text((std::istreambuf_iterator<char>(in)), {});
     const std::size_t end = text.rfind("</magazine>");
     if (end == std::string::npos) return false;
-    std::string extra = "<item name=\"benchFirstPage\" onLoad=\"SetTimer benchFirstPage 0 1 ExitApp\"/>\n";
+    std::string extra =
+        "<item name=\"benchFirstPage\" onLoad=\"SetTimer benchFirstPage 0 1 ExitApp; SetTimer benchShown "
+        "100000 1 "
+        "ExitApp; SetTimerEnd benchShown PlaySfx " +
+        std::string(kMarker) + "\"/>\n";
     extra += pagesOfButtons(extraItems, "data\\page_gallery.png", "data\\button_next.png");
     text.insert(end, extra);
     std::ofstream(folder / "data" / "Quintora.ZRK", std::ios::binary) << text;
     return !error;
 }
 
-// Median over `runs` starts of the player in `folder`, in ms from the start to the end of the process;
-// negative when a run did not end normally.
-double medianFirstPageMs(const VirtualDisplay& display, const fs::path& folder, int runs) {
+// Milliseconds from the start to the first page over several runs; negative when a run did not reach it
+// or did not end normally. The machine may be busy with other work, so the fastest run is kept beside
+// the median.
+struct FirstPageTimes {
+    double median = -1;
+    double fastest = -1;
+};
+
+FirstPageTimes firstPageMs(const VirtualDisplay& display, const fs::path& folder, int runs) {
     TempFolder config;
-    writeSettings(config.path(), true, false);
+    // In a window, with sound on (the launcher's default) through SDL's silent audio driver.
+    writeSettings(config.path(), true, true);
     std::ofstream(config.path() / "input.txt") << "key Enter\n";
     std::map<std::string, std::string> environment = displayEnvironment(display.name());
     environment["QUINTORA_INPUT_SCRIPT"] = (config.path() / "input.txt").string();
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        pid_t pid = startPlayer(folder, config.path(), environment);
+        int output = -1;
+        pid_t pid = startPlayer(folder, config.path(), environment, &output);
+        if (pid < 0) return {};
+        std::string seen;
+        char buffer[4096];
+        double ms = -1;
+        for (ssize_t got; ms < 0 && (got = ::read(output, buffer, sizeof buffer)) > 0;) {
+            seen.append(buffer, static_cast<std::size_t>(got));
+            if (seen.find(kMarker) != std::string::npos) {
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                         .count();
+            }
+        }
+        while (::read(output, buffer, sizeof buffer) > 0) {
+        }
+        ::close(output);
         int status = 0;
         ::waitpid(pid, &status, 0);
-        const auto end = std::chrono::steady_clock::now();
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-        times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (ms < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+        times.push_back(ms);
     }
     std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return {times[times.size() / 2], times.front()};
 }
 
-double demoFirstPageMs = 0;
+double demoFirstPageMs = 0;  // the median, for the large document's ratio
 
 void FirstPageOfTheDemo(benchmark::State& state) {
     VirtualDisplay display;
@@ -75,8 +104,10 @@ void FirstPageOfTheDemo(benchmark::State& state) {
         state.SkipWithError("no Xvfb or no magazine folder");
         return;
     }
+    FirstPageTimes times;
     for (auto _ : state) {
-        demoFirstPageMs = medianFirstPageMs(display, magazine.path(), 7);
+        times = firstPageMs(display, magazine.path(), 7);
+        demoFirstPageMs = times.median;
         if (demoFirstPageMs < 0) {
             state.SkipWithError("the player did not end normally");
             return;
@@ -84,6 +115,7 @@ void FirstPageOfTheDemo(benchmark::State& state) {
         state.SetIterationTime(demoFirstPageMs / 1000);
     }
     state.counters["first_page_ms"] = demoFirstPageMs;
+    state.counters["fastest_ms"] = times.fastest;
     state.counters["love_first_frame_ms"] = kLoveFirstFrameMs;
     // Target: at most 2.
     state.counters["ratio_to_love"] = demoFirstPageMs / kLoveFirstFrameMs;
@@ -98,8 +130,10 @@ void FirstPageOf20000MoreItems(benchmark::State& state) {
         return;
     }
     double ms = 0;
+    FirstPageTimes times;
     for (auto _ : state) {
-        ms = medianFirstPageMs(display, magazine.path(), 5);
+        times = firstPageMs(display, magazine.path(), 5);
+        ms = times.median;
         if (ms < 0) {
             state.SkipWithError("the player did not end normally");
             return;
@@ -107,6 +141,7 @@ void FirstPageOf20000MoreItems(benchmark::State& state) {
         state.SetIterationTime(ms / 1000);
     }
     state.counters["first_page_ms"] = ms;
+    state.counters["fastest_ms"] = times.fastest;
     state.counters["demo_first_page_ms"] = demoFirstPageMs;
     // Target: at most 2.5.
     if (demoFirstPageMs > 0) state.counters["ratio_to_demo"] = ms / demoFirstPageMs;

@@ -154,9 +154,11 @@ inline void useDisplay(const std::string& display) {
 
 // Starts the player in `folder` with the settings under `config`; `environment` is set on top of the
 // benchmark's own (for instance DISPLAY and the input script), an empty value removing the variable.
-// Output goes to /dev/null.
+// Output goes to /dev/null, or standard output to a pipe whose reading end is stored in `output`.
 inline pid_t startPlayer(const fs::path& folder, const fs::path& config,
-                         const std::map<std::string, std::string>& environment) {
+                         const std::map<std::string, std::string>& environment, int* output = nullptr) {
+    int pipeFds[2] = {-1, -1};
+    if (output && ::pipe(pipeFds) != 0) return -1;
     pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
@@ -168,10 +170,20 @@ inline pid_t startPlayer(const fs::path& folder, const fs::path& config,
                 ::setenv(name.c_str(), value.c_str(), 1);
             }
         }
-        std::freopen("/dev/null", "w", stdout);
+        if (output) {
+            ::dup2(pipeFds[1], STDOUT_FILENO);
+            ::close(pipeFds[0]);
+            ::close(pipeFds[1]);
+        } else {
+            std::freopen("/dev/null", "w", stdout);
+        }
         std::freopen("/dev/null", "w", stderr);
         ::execl(QUINTORA_BINARY, QUINTORA_BINARY, static_cast<char*>(nullptr));
         ::_exit(127);
+    }
+    if (output) {
+        ::close(pipeFds[1]);
+        *output = pipeFds[0];
     }
     return pid;
 }

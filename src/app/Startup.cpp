@@ -137,6 +137,7 @@ int runQuintora() {
 
     if (!graphics().createDevice(app.mainWindow.handle(), app.screenWidth, app.screenHeight, false, 16, 32,
                                  app.windowed, 0, 1)) {
+        loading = nullptr;
         showMessageBox("D3D init failed!", "D3D Error", &app.mainWindow);
         return kExitNoDevice;
     }

@@ -103,20 +103,32 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
 
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
-    surrenderCanvasRenderers(window);
 
-    const Uint32 attempts[] = {
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
-        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
-    SDL_Renderer* renderer = nullptr;
+    // An accelerated renderer that the launcher already made is what the first attempt would make once
+    // it waits for the vertical blank; taking it over saves making a second one, with its shaders and
+    // the launcher's textures, on the same window.
+    SDL_Renderer* renderer = adoptCanvasRenderer(window);
     bool vsync = false;
-    for (const Uint32 flags : attempts) {
-        renderer = SDL_CreateRenderer(window, -1, flags);
-        vsync = (flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        if (renderer) break;
+    SDL_RendererInfo adopted{};
+    const Uint32 needed = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (renderer && SDL_GetRendererInfo(renderer, &adopted) == 0 && (adopted.flags & needed) == needed) {
+        vsync = SDL_RenderSetVSync(renderer, 1) == 0;
+    } else {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        surrenderCanvasRenderers(window);
+        advanceRendererGeneration();
+        const Uint32 attempts[] = {
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
+            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
+        renderer = nullptr;
+        for (const Uint32 flags : attempts) {
+            renderer = SDL_CreateRenderer(window, -1, flags);
+            vsync = (flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            if (renderer) break;
+        }
+        if (!renderer) return false;
     }
-    if (!renderer) return false;
 
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
     SDL_RendererInfo info{};
@@ -128,6 +140,7 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
         SDL_CreateTexture(renderer, opaqueFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!backBuffer) {
         SDL_DestroyRenderer(renderer);
+        advanceRendererGeneration();
         return false;
     }
     // Full screen stretches the picture; smooth filtering keeps the scaled text legible.
@@ -149,7 +162,6 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     d.resetPending = false;
     d.deviceResetPending = false;
     d.clearPending = false;
-    advanceRendererGeneration();
     d.bindBackBuffer();
     return true;
 }
