@@ -3,8 +3,10 @@
 // display's refresh rate), and the load's time beside the same load with no screen at all.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "PlayerProcess.h"
 #include "app/AppState.h"
@@ -34,6 +36,11 @@ void writeDocument(const fs::path& folder) {
     text += pagesOfButtons(kItems, (demo / "page_gallery.png").string(), (demo / "button_next.png").string());
     text += "</magazine>\n";
     std::ofstream(folder / "data" / "Quintora.ZRK", std::ios::binary) << text;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 double loadMs(LoaderHooks hooks) {
@@ -77,27 +84,35 @@ void LoadingFramesPerSecond(benchmark::State& state) {
     registerPlayerCommands();
     const int refreshHz = app.mainWindow.refreshRate();
 
-    double screenMs = 0, bareMs = 0;
+    // Rounds of the load without and with the screen, alternating, so that a busy moment of the machine
+    // does not fall on one side only; the medians are compared.
+    constexpr int kRounds = 5;
+    std::vector<double> screenTimes, bareTimes;
     int frames = 0;
     for (auto _ : state) {
-        bareMs = loadMs(LoaderHooks{});
-        LoadingScreen screen(
-            app, systemClock(), *events, [&view](int progress) { view.drawLoading(progress); }, nullptr,
-            refreshPeriodMs(refreshHz));
-        screenMs =
-            loadMs(LoaderHooks{[&screen] { screen.pump(); }, [&screen](int step) { screen.advance(step); }});
-        screen.finish();
-        frames = screen.framesDrawn();
-        state.SetIterationTime(screenMs / 1000);
+        for (int round = 0; round < kRounds; ++round) {
+            bareTimes.push_back(loadMs(LoaderHooks{}));
+            LoadingScreen screen(
+                app, systemClock(), *events, [&view](int progress) { view.drawLoading(progress); }, nullptr,
+                refreshPeriodMs(refreshHz));
+            screenTimes.push_back(loadMs(
+                LoaderHooks{[&screen] { screen.pump(); }, [&screen](int step) { screen.advance(step); }}));
+            screen.finish();
+            frames += screen.framesDrawn();
+        }
+        state.SetIterationTime(median(screenTimes) / 1000);
     }
+    double totalScreenMs = 0;
+    for (double ms : screenTimes) totalScreenMs += ms;
+    const double screenMs = median(screenTimes), bareMs = median(bareTimes);
+    const double framesPerSecond = frames / (totalScreenMs / 1000);
     state.counters["load_ms"] = screenMs;
     state.counters["load_without_screen_ms"] = bareMs;
     state.counters["ratio_to_load_without_screen"] = screenMs / bareMs;
-    state.counters["frames"] = frames;
-    state.counters["frames_per_second"] = frames / (screenMs / 1000);
+    state.counters["frames_per_second"] = framesPerSecond;
     state.counters["refresh_hz"] = refreshHz > 0 ? refreshHz : 60;
     // Target: at most 1 (no more than one drawing per refresh).
-    state.counters["ratio_to_refresh"] = frames / (screenMs / 1000) / (refreshHz > 0 ? refreshHz : 60);
+    state.counters["ratio_to_refresh"] = framesPerSecond / (refreshHz > 0 ? refreshHz : 60);
 
     graphics().releaseObjects();
     graphics().releaseDevice();

@@ -18,6 +18,12 @@ LoadingScreen::LoadingScreen(AppState& app, Clock& clock, EventSource& events, s
       refreshMs_(refreshMs) {}
 
 void LoadingScreen::pump() {
+    // Asking the window system for its events costs more than the loader spends on an item, so they are
+    // fetched at most once per millisecond of the clock: as quick to answer as anyone can tell.
+    const std::uint32_t now = clock_.now();
+    if (pumped_ && now == lastPumped_) return;
+    pumped_ = true;
+    lastPumped_ = now;
     InputEvent event;
     while (events_.poll(event)) {
         handleRunEvent(app_, event);
@@ -27,7 +33,7 @@ void LoadingScreen::pump() {
             return;
         }
     }
-    if (framesDrawn_ == 0 || clock_.now() - lastDrawn_ >= refreshMs_) drawNow();
+    if (framesDrawn_ == 0 || now - lastDrawn_ >= refreshMs_) drawNow();
 }
 
 void LoadingScreen::advance(int step) {

@@ -20,9 +20,9 @@ class LoadingScreen {
     LoadingScreen(AppState& app, Clock& clock, EventSource& events, std::function<void(int)> draw,
                   std::function<void()> endRun, std::uint32_t refreshMs);
 
-    // Handles every waiting event through the run branch (the scene is still empty, so keys reach
-    // nothing), then draws when this is the first call or a refresh period has passed since the last
-    // drawing.
+    // Once per millisecond of the clock at most: handles every waiting event through the run branch (the
+    // scene is still empty, so keys reach nothing), then draws when this is the first call or a refresh
+    // period has passed since the last drawing.
     void pump();
     // Moves the bar, kept within 0-65535.
     void advance(int step);
@@ -41,6 +41,8 @@ class LoadingScreen {
     std::function<void(int)> draw_;
     std::function<void()> endRun_;
     std::uint32_t refreshMs_;
+    bool pumped_ = false;
+    std::uint32_t lastPumped_ = 0;
     std::uint32_t lastDrawn_ = 0;
     int framesDrawn_ = 0;
     int progress_ = 0;

@@ -94,6 +94,18 @@ TEST_F(LoadingScreenTest, CloseOrQuitDuringALoadEndsTheRunAtOnce) {
     }
 }
 
+TEST_F(LoadingScreenTest, EventsAreFetchedOncePerMillisecond) {
+    LoadingScreen loading = screen(17);
+    loading.pump();
+    events.send(InputEvent::Type::CloseRequest);
+    for (int i = 0; i < 1000; ++i) loading.pump();  // items built within the same millisecond
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(events.queue.size(), 1u);
+    clock.time += 1;
+    loading.pump();
+    EXPECT_EQ(ended, 1) << "the next millisecond hands the request over";
+}
+
 TEST_F(LoadingScreenTest, BarStaysWithinItsRange) {
     LoadingScreen loading = screen(17);
     loading.advance(70000);
