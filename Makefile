@@ -4,11 +4,14 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Where `make install` puts the player; DESTDIR stages the whole tree below another folder.
+PREFIX ?= /usr/local
+DESTDIR ?=
 
 # Headless drivers for the suite: SDL otherwise probes x11, wayland and ALSA and prints errors.
 TEST_ENV = SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
-.PHONY: all setup configure build run test test-asan bench lint clean
+.PHONY: all setup configure build run test test-asan bench lint clean install uninstall package
 
 all: build
 
@@ -46,6 +49,22 @@ bench: setup build
 
 lint:
 	@tools/lint
+
+# The prefix is part of what is installed (the desktop entry names the demo by its path), so each of
+# these configures the build for its own prefix first.
+install: setup configure
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(BUILD) -j $(JOBS)
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
+
+uninstall:
+	DESTDIR="$(DESTDIR)" cmake -DMANIFEST=$(BUILD)/install_manifest.txt \
+	  -DDATADIR=$$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(BUILD)/CMakeCache.txt)/share -P cmake/Uninstall.cmake
+
+package: setup configure
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,6 +1,7 @@
 // The frame loop's iteration.
 #include "app/FrameLoop.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "app/InputTranslation.h"
@@ -18,6 +19,13 @@ namespace {
 
 constexpr std::int32_t kFramePeriod = 33;      // ms a pair of idle iterations takes, with one sleep
 constexpr std::int32_t kJoystickPeriod = 140;  // ms between joystick polls
+
+// The keyboard target is outlined where it is drawn; a new one chosen since the last frame is outlined by
+// the next frame just the same.
+bool targetDrawn(const SceneState& scene) {
+    const auto& drawn = scene.drawnItems;
+    return scene.submitTarget && std::find(drawn.begin(), drawn.end(), scene.submitTarget) != drawn.end();
+}
 
 }  // namespace
 
@@ -58,13 +66,19 @@ FrameReport FrameLoop::step() {
     report.timerStep = report.frameTime * 0.001;
     timerList().advance(report.timerStep);
 
+    // The pattern is kept current in every iteration, so whichever frame draws next shows the pattern
+    // its clock reading gives. A still page without outlines is not redrawn for a new pattern: the
+    // picture would come out the same, and a redraw of the whole page is the bulk of an idle run's cost.
+    const bool firstFrame = app_.linePattern == 0;
     std::uint32_t pattern = dashPattern(t);
-    if (pattern != app_.linePattern) {
+    bool patternChanged = pattern != app_.linePattern;
+    if (patternChanged) {
         if (graphics().dashLine) graphics().dashLine->setPattern(pattern);
         app_.linePattern = pattern;
-    } else if (!scene.redrawNeeded) {
-        return report;
     }
+    bool draw = firstFrame || scene.redrawNeeded || (patternChanged && outlineOnScreen());
+    // A hidden window shows nothing; a pending redraw waits for it to be shown again.
+    if (!draw || !visible_) return report;
     report.drawn = true;
     drawFrame();
     return report;
@@ -74,9 +88,16 @@ void FrameLoop::run() {
     while (!sceneState().quitRequested) step();
 }
 
+bool FrameLoop::outlineOnScreen() const {
+    const SceneState& scene = sceneState();
+    return outlineDrawn_ || scene.highlightAll || targetDrawn(scene);
+}
+
 void FrameLoop::handleEvents() {
     InputEvent event;
     while (events_.poll(event)) {
+        if (event.type == InputEvent::Type::Hidden) visible_ = false;
+        if (event.type == InputEvent::Type::Shown) visible_ = true;
         handleRunEvent(app_, event, reload_);
         // A window run keeps its drawable area at the document size whatever changed it.
         if (app_.windowed) app_.mainWindow.keepDrawableSize(app_.screenWidth, app_.screenHeight);
@@ -108,6 +129,7 @@ void FrameLoop::drawFrame() {
 
     if (device.clearFrame(0xFF000000u) && device.beginScene()) {
         drawScene();
+        outlineDrawn_ = scene.highlightAll || targetDrawn(scene);
         float x = 0, y = 0;
         if (events_.pointer(x, y)) {
             // A zero-sized drawable area leaves mousePos where it was; the hover test still runs.

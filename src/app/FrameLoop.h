@@ -1,5 +1,6 @@
-// The frame loop: one iteration per step(), paced by a Clock, fed by an EventSource, drawing only when
-// the dash pattern changed or a redraw was asked for. Tests step it with a clock and events of their own.
+// The frame loop: one iteration per step(), paced by a Clock, fed by an EventSource, drawing only when a
+// redraw was asked for or the dash pattern changed while a dashed outline is on screen, and never while
+// the window is hidden or minimised. Tests step it with a clock and events of their own.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,9 @@ class FrameLoop {
   private:
     void handleEvents();
     void drawFrame();
+    // True when the picture holds a dashed outline, or the next frame would draw one: only then does a
+    // new dash pattern change what is seen.
+    bool outlineOnScreen() const;
 
     AppState& app_;
     Clock& clock_;
@@ -45,6 +49,8 @@ class FrameLoop {
     bool (*reload_)();
     std::uint32_t previous_;
     std::int32_t joystickTimer_ = 0;
+    bool outlineDrawn_ = false;  // the last drawn frame drew a dashed outline
+    bool visible_ = true;        // the window is neither hidden nor minimised
 };
 
 }  // namespace quintora

@@ -152,6 +152,7 @@ void handleRunEvent(AppState& app, const InputEvent& event, bool (*reload)()) {
         case T::Shown:
             scene.redrawNeeded = true;
             break;
+        case T::Hidden:  // the frame loop stops drawing until the window is shown again
         case T::None:
             break;
     }

@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "app/AppState.h"
@@ -11,6 +12,7 @@
 #include "app/LauncherDialog.h"
 #include "app/LauncherView.h"
 #include "app/LoadReport.h"
+#include "app/LoadingScreen.h"
 #include "app/Shutdown.h"
 #include "audio/MusicCommands.h"
 #include "audio/Playlist.h"
@@ -34,28 +36,25 @@ namespace quintora {
 
 namespace {
 
-// What the loading phase needs between its steps.
-struct Loading {
-    EventSource* events = nullptr;
-    LauncherView* view = nullptr;
-    int progress = 0;  // 0-65535
-};
+// The loading screen while start-up runs; null before and after loading.
+LoadingScreen* loading = nullptr;
 
-Loading loading;
-
-// Keeps the window alive while loading: input goes through the run branch (the scene is still empty, so
-// keys reach nothing), and the loading screen is drawn again.
 void pumpMessages() {
-    if (!loading.events) return;
-    InputEvent event;
-    while (loading.events->poll(event)) handleRunEvent(appState(), event);
-    if (loading.view) loading.view->drawLoading(loading.progress);
+    if (loading) loading->pump();
 }
 
 void advanceProgress(int step) {
-    loading.progress += step;
-    if (loading.progress > 65535) loading.progress = 65535;
-    if (loading.progress < 0) loading.progress = 0;
+    if (loading) loading->advance(step);
+}
+
+// A close or quit request during loading ends the run without waiting for the rest of the load: the
+// sounds made so far are released, each printing its cleanup line as at a normal end, and the process
+// ends with the normal exit code. Nothing of the half-built scene is touched.
+[[noreturn]] void endDuringLoading() {
+    releaseSounds();
+    showSystemCursor(true);
+    std::fflush(stdout);
+    std::_Exit(kExitNormal);
 }
 
 // Runs the launcher until it is confirmed; false when it was closed.
@@ -120,8 +119,11 @@ int runQuintora(const LaunchChoices& choices) {
 
     // From here on the player draws its own cursor.
     showSystemCursor(false);
-    loading.events = events.get();
-    loading.view = &view;
+    Clock& clock = systemClock();
+    LoadingScreen screen(
+        app, clock, *events, [&view](int progress) { view.drawLoading(progress); }, endDuringLoading,
+        refreshPeriodMs(app.mainWindow.refreshRate()));
+    loading = &screen;
     if (!app.windowed) {
         app.mainWindow.setFullscreen(true);
         view.useFullScreenLayout();
@@ -140,9 +142,12 @@ int runQuintora(const LaunchChoices& choices) {
 
     if (!graphics().createDevice(app.mainWindow.handle(), app.screenWidth, app.screenHeight, false, 16, 32,
                                  app.windowed, 0, 1)) {
+        loading = nullptr;
         showMessageBox("D3D init failed!", "D3D Error", &app.mainWindow);
         return kExitNoDevice;
     }
+    // The loading screen paces itself; the frame loop's presents wait for the display again.
+    graphics().setPresentWait(false);
     pumpMessages();
     startMusic();
     graphics().createObjects();
@@ -156,14 +161,15 @@ int runQuintora(const LaunchChoices& choices) {
     std::string failure;
     bool loaded = loadDocumentReporting(failure);
     setLoaderHooks(LoaderHooks{});
+    screen.finish();
+    loading = nullptr;
     if (!loaded) {
         showSystemCursor(true);
         showMessageBox(failure, "Quintoras error", &app.mainWindow);
     }
-    loading = Loading{};
+    graphics().setPresentWait(true);
     if (app.windowed) app.mainWindow.resizeAroundCentre(app.screenWidth, app.screenHeight);
 
-    Clock& clock = systemClock();
     std::uint32_t start = clock.now();
     if (loaded && !sceneState().quitRequested) {
         FrameLoop loop(app, clock, *events, start, reloadDocumentKeepingView);

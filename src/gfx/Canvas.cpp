@@ -29,6 +29,14 @@ void surrenderCanvasRenderers(SDL_Window* window) {
     }
 }
 
+SDL_Renderer* adoptCanvasRenderer(SDL_Window* window) {
+    for (Canvas* canvas : liveCanvases()) {
+        if (canvas->window() != window) continue;
+        if (SDL_Renderer* renderer = canvas->handOver()) return renderer;
+    }
+    return nullptr;
+}
+
 struct Canvas::Face {
     TTF_Font* font = nullptr;
     Face() {
@@ -83,6 +91,13 @@ void Canvas::surrender() {
     SDL_DestroyRenderer(own_);
     own_ = nullptr;
     advanceRendererGeneration();
+}
+
+SDL_Renderer* Canvas::handOver() {
+    // The textures stay valid: they belong to the renderer, which lives on as the device's.
+    SDL_Renderer* renderer = own_;
+    own_ = nullptr;
+    return renderer;
 }
 
 SDL_Renderer* Canvas::renderer() {

@@ -2,7 +2,8 @@
 // both before the graphics device exists and after it.
 //
 // Before createDevice a Canvas makes a temporary renderer of its own on the window. createDevice takes the
-// window over: it destroys that temporary renderer (SDL allows one renderer per window) and from then on
+// window over (SDL allows one renderer per window): it adopts that renderer when it is an accelerated one,
+// as its first creation attempt would make, and otherwise destroys it and makes its own; from then on
 // every Canvas on the window draws through the device's renderer, straight into the window, not into the
 // document back buffer. Images and text are re-uploaded to whichever renderer is in use, so the caller
 // notices nothing. Coordinates are window drawable pixels, colours 32-bit ARGB. Main thread only.
@@ -70,6 +71,9 @@ class Canvas {
 
     // Gives up the temporary renderer (called by createDevice through the graphics library).
     void surrender();
+    // Gives the temporary renderer, with everything drawn through it, to the caller (createDevice), which
+    // then owns it; null when there is none.
+    SDL_Renderer* handOver();
     SDL_Window* window() const { return window_; }
 
   private:

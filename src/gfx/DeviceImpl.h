@@ -38,6 +38,7 @@ struct GraphicsDevice::Impl {
     int width = 0;
     int height = 0;
     bool windowed = true;
+    bool vsync = false;  // the renderer was created waiting for the vertical blank
 
     bool alphaBlend = false;
     bool scissorOn = false;
@@ -70,6 +71,8 @@ void dropCachedTextures();
 
 // Destroys the temporary renderers Canvas objects made on `window`, so that the device can create its own.
 void surrenderCanvasRenderers(SDL_Window* window);
+// Takes the temporary renderer a Canvas made on `window` away from it, for the device; null when none.
+SDL_Renderer* adoptCanvasRenderer(SDL_Window* window);
 
 // A counter that changes whenever a renderer is created or reset, so that objects holding renderer
 // textures can tell that theirs are stale.

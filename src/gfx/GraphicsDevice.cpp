@@ -14,6 +14,7 @@
 #include "gfx/RendererDashLine.h"
 #include "gfx/RendererSpriteBatch.h"
 #include "gfx/TrueTypeFont.h"
+#include "platform/FullScreen.h"
 
 namespace quintora {
 
@@ -102,18 +103,32 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
 
     SDL_ShowWindow(window);
     SDL_RaiseWindow(window);
-    surrenderCanvasRenderers(window);
 
-    const Uint32 attempts[] = {
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
-        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
-        SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
-    SDL_Renderer* renderer = nullptr;
-    for (const Uint32 flags : attempts) {
-        renderer = SDL_CreateRenderer(window, -1, flags);
-        if (renderer) break;
+    // An accelerated renderer that the launcher already made is what the first attempt would make once
+    // it waits for the vertical blank; taking it over saves making a second one, with its shaders and
+    // the launcher's textures, on the same window.
+    SDL_Renderer* renderer = adoptCanvasRenderer(window);
+    bool vsync = false;
+    SDL_RendererInfo adopted{};
+    const Uint32 needed = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (renderer && SDL_GetRendererInfo(renderer, &adopted) == 0 && (adopted.flags & needed) == needed) {
+        vsync = SDL_RenderSetVSync(renderer, 1) == 0;
+    } else {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        surrenderCanvasRenderers(window);
+        advanceRendererGeneration();
+        const Uint32 attempts[] = {
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
+            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE};
+        renderer = nullptr;
+        for (const Uint32 flags : attempts) {
+            renderer = SDL_CreateRenderer(window, -1, flags);
+            vsync = (flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            if (renderer) break;
+        }
+        if (!renderer) return false;
     }
-    if (!renderer) return false;
 
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
     SDL_RendererInfo info{};
@@ -125,6 +140,7 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
         SDL_CreateTexture(renderer, opaqueFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!backBuffer) {
         SDL_DestroyRenderer(renderer);
+        advanceRendererGeneration();
         return false;
     }
     // Full screen stretches the picture; smooth filtering keeps the scaled text legible.
@@ -139,15 +155,19 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     d.width = width;
     d.height = height;
     d.windowed = windowed;
+    d.vsync = vsync;
     d.direct = false;
     d.alphaBlend = false;
     d.scissorOn = false;
     d.resetPending = false;
     d.deviceResetPending = false;
     d.clearPending = false;
-    advanceRendererGeneration();
     d.bindBackBuffer();
     return true;
+}
+
+void GraphicsDevice::setPresentWait(bool on) {
+    if (impl_->renderer && impl_->vsync) SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
 }
 
 void GraphicsDevice::createObjects() {
@@ -235,13 +255,13 @@ bool GraphicsDevice::reset(bool windowed) {
     if (!d.renderer) return false;
     if (windowed != d.windowed) {
         if (windowed) {
-            SDL_SetWindowFullscreen(d.window, 0);
+            setWindowFullScreen(d.window, false);
             SDL_SetWindowResizable(d.window, SDL_FALSE);
             SDL_SetWindowSize(d.window, d.width, d.height);
             // The window had the launcher's place; centred, the whole page stays on the display.
             SDL_SetWindowPosition(d.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         } else {
-            SDL_SetWindowFullscreen(d.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            setWindowFullScreen(d.window, true);
         }
         d.windowed = windowed;
         d.direct = false;

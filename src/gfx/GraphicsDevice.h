@@ -107,6 +107,9 @@ class GraphicsDevice {
     // colour bits, adapter and multisample have no counterpart in SDL_Renderer and are ignored.
     bool createDevice(SDL_Window* window, int width, int height, bool stencil, int depthBits, int colourBits,
                       bool windowed, int adapter, int multisample);
+    // With `on`, each present waits for the display's vertical blank where the renderer was created
+    // with that wait; without, presenting never waits (the loading screen, which paces itself).
+    void setPresentWait(bool on);
     // Creates spriteBatch, textFont (12 px), labelFont (8 px) and dashLine (width 1.5, pattern scale 0.1525,
     // pattern 0x0FFF0FFF). Failures leave the member null; callers check before use.
     void createObjects();

@@ -76,7 +76,11 @@ InputEvent::Type windowEventType(Uint8 event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             return InputEvent::Type::Activated;
         case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
             return InputEvent::Type::Shown;
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            return InputEvent::Type::Hidden;
         case SDL_WINDOWEVENT_MAXIMIZED:
             return InputEvent::Type::MaximiseRequest;
         default:

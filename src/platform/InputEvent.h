@@ -43,7 +43,8 @@ struct InputEvent {
         Moved,            // the window moved
         Resized,          // the window's size changed
         Activated,        // the window gained the keyboard focus
-        Shown,            // the window became visible
+        Shown,            // the window became visible (also: restored after being minimised)
+        Hidden,           // the window was hidden or minimised
         MaximiseRequest,  // the user asked to maximise the window
         DeviceReset,      // the renderer lost its targets or its device and must restore them
     };

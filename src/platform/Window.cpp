@@ -3,7 +3,30 @@
 
 #include <SDL.h>
 
+#include <string>
+
+#include "platform/FullScreen.h"
+
 namespace quintora {
+
+namespace {
+
+// SDL's OpenGL renderers need a window made for OpenGL and recreate any other window they are given,
+// which costs time and maps the window a second time; so the window is made for the renderer that SDL
+// will choose: the one the hint names, else the first one SDL knows.
+bool rendererNeedsOpenGl() {
+    std::string name;
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    SDL_RendererInfo info{};
+    if (hint && *hint) {
+        name = hint;
+    } else if (SDL_GetNumRenderDrivers() > 0 && SDL_GetRenderDriverInfo(0, &info) == 0 && info.name) {
+        name = info.name;
+    }
+    return SDL_strncasecmp(name.c_str(), "opengl", 6) == 0;
+}
+
+}  // namespace
 
 Window::~Window() {
     close();
@@ -11,8 +34,16 @@ Window::~Window() {
 
 bool Window::open(const char* title, int width, int height, const ArgbImage& icon) {
     close();
-    window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (rendererNeedsOpenGl()) {
+        window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   flags | SDL_WINDOW_OPENGL);
+    }
+    // Where OpenGL cannot be had, the renderer falls back to one that needs no OpenGL window.
+    if (!window_) {
+        window_ =
+            SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    }
     if (!window_) return false;
     if (icon.pixels && icon.width > 0 && icon.height > 0) {
         // SDL only reads the pixels while setting the icon, so the surface may wrap the caller's array.
@@ -44,11 +75,11 @@ void Window::resizeAroundCentre(int width, int height) {
 }
 
 void Window::setFullscreen(bool on) {
-    if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    setWindowFullScreen(window_, on);
 }
 
 bool Window::isFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return windowIsFullScreen(window_);
 }
 
 bool Window::keepDrawableSize(int width, int height) {
@@ -89,6 +120,14 @@ void Window::toDrawable(float& x, float& y) const {
         x = x * static_cast<float>(pw) / static_cast<float>(w);
         y = y * static_cast<float>(ph) / static_cast<float>(h);
     }
+}
+
+int Window::refreshRate() const {
+    if (!window_) return 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
 }
 
 std::uint32_t Window::id() const {

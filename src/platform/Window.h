@@ -33,7 +33,7 @@ class Window {
 
     // Makes the drawable area width x height pixels, keeping the window's centre where it was.
     void resizeAroundCentre(int width, int height);
-    // Desktop full screen on (the picture is scaled to fit by the renderer) or off.
+    // Full screen on (the picture is scaled to fit by the renderer; FullScreen.h) or off.
     void setFullscreen(bool on);
     bool isFullscreen() const;
     // In a window, makes the drawable area exactly width x height pixels again when anything changed it;
@@ -47,6 +47,9 @@ class Window {
     bool drawableSize(int& width, int& height) const;
     // Converts a point in window coordinates (SDL's logical points) into drawable pixels.
     void toDrawable(float& x, float& y) const;
+
+    // The refresh rate of the display the window is on, in Hz; 0 when unknown.
+    int refreshRate() const;
 
     // The identifier SDL puts on this window's events.
     std::uint32_t id() const;

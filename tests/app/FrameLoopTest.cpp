@@ -2,9 +2,8 @@
 // into a window of the dummy video driver.
 #include <gtest/gtest.h>
 
-#include <deque>
-
 #include "AppFixture.h"
+#include "FakeInput.h"
 #include "app/FrameLoop.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/Platform.h"
@@ -12,42 +11,6 @@
 
 namespace quintora::apptest {
 namespace {
-
-class FakeClock : public Clock {
-  public:
-    std::uint32_t now() override { return time; }
-    void sleep(std::uint32_t ms) override { time += ms; }
-    std::uint32_t time = 0;
-};
-
-class FakeEvents : public EventSource {
-  public:
-    bool poll(InputEvent& event) override {
-        if (queue.empty()) return false;
-        event = queue.front();
-        queue.pop_front();
-        if (event.type == InputEvent::Type::MouseMove) {
-            x = event.x;
-            y = event.y;
-        }
-        return true;
-    }
-    bool wait(InputEvent& event) override { return poll(event); }
-    bool pointer(float& px, float& py) override {
-        px = x;
-        py = y;
-        return true;
-    }
-    void move(float px, float py) {
-        InputEvent e;
-        e.type = InputEvent::Type::MouseMove;
-        e.x = px;
-        e.y = py;
-        queue.push_back(e);
-    }
-    std::deque<InputEvent> queue;
-    float x = 0, y = 0;
-};
 
 class FrameLoopTest : public AppTest {
   protected:
@@ -121,24 +84,94 @@ TEST_F(FrameLoopTest, ClockWrapAndBackwardStep) {
     EXPECT_EQ(backward.sleptMs, 0u) << "a negative difference skips the sleep";
 }
 
-TEST_F(FrameLoopTest, FirstIterationDrawsThenOnlyPatternChangesDo) {
-    clock.time = 5000;
-    FrameLoop loop(app, clock, events, 5000, nullptr);
-    EXPECT_TRUE(loop.step().drawn) << "the first frame always draws";
-    EXPECT_FALSE(sceneState().redrawNeeded);
-    auto parts = [](std::uint32_t t) { return std::pair{(t >> 7) & 31u, ((t * 7u) >> 12) & 31u}; };
-    int drawn = 0;
-    std::uint32_t previousReading = 5000;
-    for (int i = 0; i < 200; ++i) {
-        clock.time += 7;  // a little work per iteration
-        bool changes = parts(clock.time) != parts(previousReading);
-        previousReading = clock.time;
-        EXPECT_EQ(loop.step().drawn, changes) << "t = " << previousReading;
-        drawn += changes;
+// With the mouse and the scene still, which iterations draw: with a dashed outline on screen every one
+// whose dash pattern changed, without one none but the first; a redraw request always draws.
+TEST_F(FrameLoopTest, StillPageRedrawsForTheDashPatternOnlyUnderAnOutline) {
+    enum class Outline { None, KeyboardTarget, HiddenTarget, OutlineView };
+    struct Case {
+        Outline outline;
+        bool patternDraws;
+    } cases[] = {
+        {Outline::None, false},
+        {Outline::KeyboardTarget, true},
+        {Outline::HiddenTarget, false},  // a target that is not drawn shows no outline
+        {Outline::OutlineView, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.outline));
+        TearDown();
+        SetUp();
+        Item* a = item("A", 100, 100, 50, 50);
+        Item* b = item("B", 300, 100, 50, 50);
+        handles(a, true);
+        handles(b, true);
+        b->shown = c.outline != Outline::HiddenTarget;
+        if (c.outline == Outline::KeyboardTarget || c.outline == Outline::HiddenTarget) {
+            sceneState().submitTarget = b;
+        }
+        sceneState().highlightAll = c.outline == Outline::OutlineView;
+        // The pointer rests there from the start: a movement would clear the keyboard target.
+        events.x = 120;
+        events.y = 120;
+        clock.time = 5000;
+        FrameLoop loop(app, clock, events, 5000, nullptr);
+        EXPECT_TRUE(loop.step().drawn) << "the first frame always draws";
+        EXPECT_EQ(runs(), (std::vector<std::string>{"A:+hoveron"}));
+        EXPECT_FALSE(sceneState().redrawNeeded);
+        auto parts = [](std::uint32_t t) { return std::pair{(t >> 7) & 31u, ((t * 7u) >> 12) & 31u}; };
+        int changes = 0;
+        std::uint32_t previousReading = 5000;
+        for (int i = 0; i < 200; ++i) {
+            clock.time += 7;  // a little work per iteration
+            bool changed = parts(clock.time) != parts(previousReading);
+            previousReading = clock.time;
+            EXPECT_EQ(loop.step().drawn, changed && c.patternDraws) << "t = " << previousReading;
+            EXPECT_EQ(app.linePattern, dashPattern(previousReading)) << "the pattern follows the clock";
+            changes += changed;
+        }
+        EXPECT_GT(changes, 20);
+        EXPECT_EQ(runs(), (std::vector<std::string>{"A:+hoveron"})) << "a still mouse raises nothing more";
+        sceneState().redrawNeeded = true;
+        EXPECT_TRUE(loop.step().drawn) << "a redraw request draws even without a pattern change";
+        events.move(320, 120);
+        EXPECT_TRUE(loop.step().drawn) << "a mouse movement asks for a drawn frame";
+        std::vector<std::string> hovers{"A:+hoveron", "A:+hoveroff"};
+        if (b->shown) hovers.push_back("B:+hoveron");
+        EXPECT_EQ(runs(), hovers);
     }
-    EXPECT_GT(drawn, 0);
-    sceneState().redrawNeeded = true;
-    EXPECT_TRUE(loop.step().drawn) << "a redraw request draws even without a pattern change";
+}
+
+// A keyboard target cleared without a redraw leaves its outline on screen: the next new pattern still
+// draws once, which wipes it, and then the page stays still.
+TEST_F(FrameLoopTest, OutlineLeftBehindIsWipedByOneMoreFrame) {
+    Item* target = item("T", 100, 100, 50, 50);
+    sceneState().submitTarget = target;
+    clock.time = 0;
+    FrameLoop loop(app, clock, events, 0, nullptr);
+    EXPECT_TRUE(loop.step().drawn);
+    sceneState().submitTarget = nullptr;
+    int drawn = 0;
+    for (int i = 0; i < 100; ++i) {
+        clock.time += 7;
+        drawn += loop.step().drawn;
+    }
+    EXPECT_EQ(drawn, 1);
+}
+
+TEST_F(FrameLoopTest, NothingIsDrawnWhileTheWindowIsHidden) {
+    item("A", 100, 100, 50, 50);
+    sceneState().highlightAll = true;
+    FrameLoop loop(app, clock, events, 0, nullptr);
+    EXPECT_TRUE(loop.step().drawn);
+    events.send(InputEvent::Type::Hidden);
+    for (int i = 0; i < 50; ++i) {
+        clock.time += 7;
+        sceneState().redrawNeeded = i % 3 == 0;
+        EXPECT_FALSE(loop.step().drawn) << i;
+    }
+    sceneState().redrawNeeded = false;
+    events.send(InputEvent::Type::Shown);
+    EXPECT_TRUE(loop.step().drawn) << "being shown again asks for a frame";
 }
 
 TEST_F(FrameLoopTest, HoverOffComesBeforeHoverOn) {
@@ -164,9 +197,7 @@ TEST_F(FrameLoopTest, HoverOffComesBeforeHoverOn) {
 
 TEST_F(FrameLoopTest, CloseEndsTheRunAfterTheIteration) {
     FrameLoop loop(app, clock, events, 0, nullptr);
-    InputEvent close;
-    close.type = InputEvent::Type::CloseRequest;
-    events.queue.push_back(close);
+    events.send(InputEvent::Type::CloseRequest);
     loop.run();
     EXPECT_TRUE(sceneState().quitRequested);
     EXPECT_EQ(clock.time, 33u) << "one iteration, run to its end";

@@ -133,6 +133,10 @@ TEST_F(EventSourceTest, WindowAndSessionEvents) {
         {SDL_WINDOWEVENT_SIZE_CHANGED, T::Resized},
         {SDL_WINDOWEVENT_FOCUS_GAINED, T::Activated},
         {SDL_WINDOWEVENT_MAXIMIZED, T::MaximiseRequest},
+        {SDL_WINDOWEVENT_SHOWN, T::Shown},
+        {SDL_WINDOWEVENT_RESTORED, T::Shown},
+        {SDL_WINDOWEVENT_HIDDEN, T::Hidden},
+        {SDL_WINDOWEVENT_MINIMIZED, T::Hidden},
         {SDL_WINDOWEVENT_FOCUS_LOST, T::None},
     };
     for (const Case& c : cases) {

@@ -48,10 +48,12 @@ Picture splash(const std::string& fontFile) {
     return p;
 }
 
-Picture icon() {
-    Picture p(32, 32);
-    p.roundedBox(0, 0, 32, 32, 7, 0xFF1A1A48u);
-    emblem(p, 15, 15, 10, 0xFFFFC870u);
+Picture icon(int size) {
+    // Drawn on a 32-unit grid, scaled to the size asked for.
+    const float unit = float(size) / 32.0f;
+    Picture p(size, size);
+    p.roundedBox(0, 0, size, size, int(std::lround(7 * unit)), 0xFF1A1A48u);
+    emblem(p, 15 * unit, 15 * unit, 10 * unit, 0xFFFFC870u);
     return p;
 }
 

@@ -10,7 +10,8 @@
 namespace artgen {
 
 Picture splash(const std::string& fontFile);
-Picture icon();
+// The icon, `size` pixels square; the window icon is the 32-pixel one.
+Picture icon(int size = 32);
 Picture cursor();
 Picture cover(const std::string& fontFile);
 Picture page(const std::string& fontFile, const std::string& title);

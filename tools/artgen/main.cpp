@@ -1,6 +1,7 @@
 // artgen: writes the player's own art.
 //   artgen source FILE.cpp    the splash and the icon as pixel arrays compiled into the player
 //   artgen data FOLDER        the cursor and the demo magazine's pictures as PNG files
+//   artgen icons FOLDER       the icon at the desktop's usual sizes, as FOLDER/icon-SIZE.png
 #include <SDL.h>
 
 #include <cstdio>
@@ -55,17 +56,26 @@ bool writeData(const std::string& folder, const std::string& fontFile) {
     return ok;
 }
 
+bool writeIcons(const std::string& folder) {
+    bool ok = true;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        ok = ok && savePng(artgen::icon(size), folder + "/icon-" + std::to_string(size) + ".png");
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: artgen source FILE.cpp | artgen data FOLDER\n");
+        std::fprintf(stderr, "usage: artgen source FILE.cpp | artgen data FOLDER | artgen icons FOLDER\n");
         return 2;
     }
     std::string mode = argv[1], target = argv[2];
-    bool ok = mode == "source" ? writeSource(target, QUINTORA_FONT_FILE)
-              : mode == "data" ? writeData(target, QUINTORA_FONT_FILE)
-                               : false;
+    bool ok = mode == "source"  ? writeSource(target, QUINTORA_FONT_FILE)
+              : mode == "data"  ? writeData(target, QUINTORA_FONT_FILE)
+              : mode == "icons" ? writeIcons(target)
+                                : false;
     if (!ok) std::fprintf(stderr, "artgen: could not write %s\n", target.c_str());
     return ok ? 0 : 1;
 }

@@ -1,0 +1,224 @@
+// The real player on a virtual X server (Xvfb): from its start, with the launcher confirmed at once, to
+// its first drawn page, for the demo magazine and for the demo with 20,000 more items; and the CPU time
+// of a still page beside a bare SDL loop that presents at the frame loop's dash-pattern rate.
+//
+// The first page is caught by an item added to a copy of the demo's document. Its Load event starts a
+// timer that runs ExitApp in the first iteration of the frame loop (which still draws and presents its
+// frame before the loop ends) and a second timer that never runs but whose end command, run first thing
+// in the shutdown, plays a sound effect that does not exist, which prints the effect's error line at once.
+// The time to that line is the time to the first page, give or take the end of one frame.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "PlayerProcess.h"
+
+namespace {
+
+using namespace benchapp;
+
+// The sound effect whose error line marks the first page.
+constexpr const char* kMarker = "bench-first-page-shown";
+
+// A LÖVE 11 game's start to its first frame on the same X server, as measured for the issue (ms).
+constexpr double kLoveFirstFrameMs = 144;
+
+// A magazine folder that holds the demo's files (linked) and a copy of its document with `extraItems`
+// more items, hidden in pages of 99 buttons, and the item that ends the run at the first frame.
+bool makeMagazine(const fs::path& folder, int extraItems) {
+    const fs::path demo = fs::path(QUINTORA_SOURCE_DIR) / "data";
+    std::error_code error;
+    fs::create_directories(folder / "data", error);
+    for (const auto& entry : fs::directory_iterator(demo, error)) {
+        if (entry.path().filename() == "Quintora.ZRK") continue;
+        fs::create_symlink(entry.path(), folder / "data" / entry.path().filename(), error);
+    }
+    std::ifstream in(demo / "Quintora.ZRK", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t end = text.rfind("</magazine>");
+    if (end == std::string::npos) return false;
+    std::string extra =
+        "<item name=\"benchFirstPage\" onLoad=\"SetTimer benchFirstPage 0 1 ExitApp; SetTimer benchShown "
+        "100000 1 "
+        "ExitApp; SetTimerEnd benchShown PlaySfx " +
+        std::string(kMarker) + "\"/>\n";
+    extra += pagesOfButtons(extraItems, "data\\page_gallery.png", "data\\button_next.png");
+    text.insert(end, extra);
+    std::ofstream(folder / "data" / "Quintora.ZRK", std::ios::binary) << text;
+    return !error;
+}
+
+// Milliseconds from the start to the first page over several runs; negative when a run did not reach it
+// or did not end normally. The machine may be busy with other work, so the fastest run is kept beside
+// the median.
+struct FirstPageTimes {
+    double median = -1;
+    double fastest = -1;
+};
+
+FirstPageTimes firstPageMs(const VirtualDisplay& display, const fs::path& folder, int runs) {
+    TempFolder config;
+    // In a window, with sound on (the launcher's default) through SDL's silent audio driver.
+    writeSettings(config.path(), true, true);
+    std::ofstream(config.path() / "input.txt") << "key Enter\n";
+    std::map<std::string, std::string> environment = displayEnvironment(display.name());
+    environment["QUINTORA_INPUT_SCRIPT"] = (config.path() / "input.txt").string();
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        int output = -1;
+        pid_t pid = startPlayer(folder, config.path(), environment, &output);
+        if (pid < 0) return {};
+        std::string seen;
+        char buffer[4096];
+        double ms = -1;
+        for (ssize_t got; ms < 0 && (got = ::read(output, buffer, sizeof buffer)) > 0;) {
+            seen.append(buffer, static_cast<std::size_t>(got));
+            if (seen.find(kMarker) != std::string::npos) {
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                         .count();
+            }
+        }
+        while (::read(output, buffer, sizeof buffer) > 0) {
+        }
+        ::close(output);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (ms < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+        times.push_back(ms);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times.front()};
+}
+
+double demoFirstPageMs = 0;  // the median, for the large document's ratio
+
+void FirstPageOfTheDemo(benchmark::State& state) {
+    VirtualDisplay display;
+    TempFolder magazine;
+    if (display.name().empty() || !magazine.ok() || !makeMagazine(magazine.path(), 0)) {
+        state.SkipWithError("no Xvfb or no magazine folder");
+        return;
+    }
+    FirstPageTimes times;
+    for (auto _ : state) {
+        times = firstPageMs(display, magazine.path(), 7);
+        demoFirstPageMs = times.median;
+        if (demoFirstPageMs < 0) {
+            state.SkipWithError("the player did not end normally");
+            return;
+        }
+        state.SetIterationTime(demoFirstPageMs / 1000);
+    }
+    state.counters["first_page_ms"] = demoFirstPageMs;
+    state.counters["fastest_ms"] = times.fastest;
+    state.counters["love_first_frame_ms"] = kLoveFirstFrameMs;
+    // Target: at most 2.
+    state.counters["ratio_to_love"] = demoFirstPageMs / kLoveFirstFrameMs;
+}
+BENCHMARK(FirstPageOfTheDemo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void FirstPageOf20000MoreItems(benchmark::State& state) {
+    VirtualDisplay display;
+    TempFolder magazine;
+    if (display.name().empty() || !magazine.ok() || !makeMagazine(magazine.path(), 20000)) {
+        state.SkipWithError("no Xvfb or no magazine folder");
+        return;
+    }
+    double ms = 0;
+    FirstPageTimes times;
+    for (auto _ : state) {
+        times = firstPageMs(display, magazine.path(), 5);
+        ms = times.median;
+        if (ms < 0) {
+            state.SkipWithError("the player did not end normally");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["first_page_ms"] = ms;
+    state.counters["fastest_ms"] = times.fastest;
+    state.counters["demo_first_page_ms"] = demoFirstPageMs;
+    // Target: at most 2.5.
+    if (demoFirstPageMs > 0) state.counters["ratio_to_demo"] = ms / demoFirstPageMs;
+}
+BENCHMARK(FirstPageOf20000MoreItems)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A bare SDL program on the display: a window and renderer as the player makes them, and a 1024 x 768
+// picture copied and presented whenever the dash pattern's clock parts change, checked every 33 ms: the
+// rate at which the frame loop used to redraw a still page (about 9 a second). Runs until killed.
+[[noreturn]] void runBareLoop() {
+    SDL_Init(SDL_INIT_VIDEO);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1024, 768,
+                                          SDL_WINDOW_SHOWN | SDL_WINDOW_OPENGL);
+    SDL_Renderer* renderer =
+        SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    std::vector<Uint32> pixels(1024 * 768);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0xFF000000u | Uint32(i * 2654435761u >> 8);
+    SDL_Texture* picture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1024, 768);
+    SDL_UpdateTexture(picture, nullptr, pixels.data(), 1024 * 4);
+    Uint32 previous = ~0u;
+    for (;;) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        const Uint32 t = SDL_GetTicks();
+        const Uint32 parts = ((t >> 7) & 31u) | ((((t * 7u) >> 12) & 31u) << 5);
+        if (parts != previous) {
+            previous = parts;
+            SDL_RenderClear(renderer);
+            SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+        }
+        SDL_Delay(33);
+    }
+}
+
+void StillPageBesideBareLoop(benchmark::State& state) {
+    VirtualDisplay display;
+    TempFolder config;
+    if (display.name().empty() || !config.ok()) {
+        state.SkipWithError("no Xvfb or no temporary folder");
+        return;
+    }
+    writeSettings(config.path(), true, false);
+    std::ofstream(config.path() / "input.txt") << "wait 100\nkey Enter\n";
+    double playerPercent = 0, barePercent = 0;
+    for (auto _ : state) {
+        std::map<std::string, std::string> environment = displayEnvironment(display.name());
+        environment["QUINTORA_INPUT_SCRIPT"] = (config.path() / "input.txt").string();
+        pid_t player = startPlayer(QUINTORA_SOURCE_DIR, config.path(), environment);
+        pid_t bare = ::fork();
+        if (bare == 0) {
+            useDisplay(display.name());
+            runBareLoop();
+        }
+        // Let the launcher confirm, the magazine load and the menu's slide-in timer finish.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const double playerBefore = cpuSeconds(player), bareBefore = cpuSeconds(bare);
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double playerUsed = cpuSeconds(player) - playerBefore, bareUsed = cpuSeconds(bare) - bareBefore;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::kill(player, SIGTERM);
+        ::kill(bare, SIGKILL);
+        ::waitpid(player, nullptr, 0);
+        ::waitpid(bare, nullptr, 0);
+        state.SetIterationTime(wall);
+        playerPercent = 100.0 * playerUsed / wall;
+        barePercent = 100.0 * bareUsed / wall;
+    }
+    state.counters["player_cpu_percent"] = playerPercent;
+    state.counters["bare_loop_cpu_percent"] = barePercent;
+    // Target: at most 0.1.
+    if (barePercent > 0) state.counters["ratio_to_bare_loop"] = playerPercent / barePercent;
+}
+BENCHMARK(StillPageBesideBareLoop)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace

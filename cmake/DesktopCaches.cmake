@@ -1,0 +1,16 @@
+# Brings the desktop's caches of MIME types, desktop entries and icons up to date under DATADIR, with
+# whichever of the tools are installed; used after `make install` and `make uninstall`.
+function(quintora_refresh_desktop_caches datadir)
+  find_program(update_mime update-mime-database)
+  find_program(update_desktop update-desktop-database)
+  find_program(update_icons gtk-update-icon-cache)
+  if(update_mime AND EXISTS "${datadir}/mime")
+    execute_process(COMMAND "${update_mime}" "${datadir}/mime")
+  endif()
+  if(update_desktop AND EXISTS "${datadir}/applications")
+    execute_process(COMMAND "${update_desktop}" -q "${datadir}/applications")
+  endif()
+  if(update_icons AND EXISTS "${datadir}/icons/hicolor/index.theme")
+    execute_process(COMMAND "${update_icons}" -q -t "${datadir}/icons/hicolor")
+  endif()
+endfunction()

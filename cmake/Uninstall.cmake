@@ -1,0 +1,25 @@
+# Removes what `make install` installed, as listed in the build's install_manifest.txt, under the same
+# DESTDIR; then the folders of ours that are left empty, and refreshes the desktop's caches.
+#   cmake -DMANIFEST=build/install_manifest.txt -DDATADIR=/usr/local/share -P cmake/Uninstall.cmake
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (run make install first)")
+endif()
+file(STRINGS "${MANIFEST}" files)
+foreach(file IN LISTS files)
+  set(path "$ENV{DESTDIR}${file}")
+  if(EXISTS "${path}" OR IS_SYMLINK "${path}")
+    file(REMOVE "${path}")
+  endif()
+endforeach()
+# Only our own folder goes as a whole; shared folders such as share/applications stay.
+set(ours "$ENV{DESTDIR}${DATADIR}/quintora")
+if(IS_DIRECTORY "${ours}")
+  file(GLOB_RECURSE left "${ours}/*")
+  if(NOT left)
+    file(REMOVE_RECURSE "${ours}")
+  endif()
+endif()
+if("$ENV{DESTDIR}" STREQUAL "")
+  include("${CMAKE_CURRENT_LIST_DIR}/DesktopCaches.cmake")
+  quintora_refresh_desktop_caches("${DATADIR}")
+endif()
