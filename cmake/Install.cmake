@@ -29,7 +29,7 @@ add_custom_target(quintora_icons ALL DEPENDS ${icon_files})
 
 install(TARGETS quintora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A user tool for making bitmap fonts for magazines; its plain build name would be too general in PATH.
-install(PROGRAMS $<TARGET_FILE:fontgen> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME quintora-fontgen)
+install(PROGRAMS $<TARGET_FILE:fontgen> DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data DESTINATION ${CMAKE_INSTALL_DATADIR}/quintora/demo)
 install(FILES ${generated}/${QUINTORA_APP_ID}.desktop ${packaging}/${QUINTORA_APP_ID}.Magazine.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -50,7 +50,7 @@ class FontgenTool : public ::testing::Test {
 TEST_F(FontgenTool, HelpGoesToStandardOutput) {
     const ToolRun help = run("--help");
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.starts_with("usage: fontgen [OPTIONS] OUT.png\n")) << help.out;
+    EXPECT_TRUE(help.out.starts_with("usage: quintora-fontgen [OPTIONS] OUT.png\n")) << help.out;
     for (const char* option : {"--cell W H", "--size PX", "--face FILE", "--pattern", "exit status"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
@@ -78,9 +78,10 @@ TEST_F(FontgenTool, UnusableArgumentsSayWhatIsWrongAndEnd2) {
     for (const Case& c : cases) {
         const ToolRun r = run(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args;
-        EXPECT_NE(r.err.find(std::string("fontgen: ") + c.message), std::string::npos) << c.args << "\n"
-                                                                                       << r.err;
-        EXPECT_NE(r.err.find("Try 'fontgen --help'."), std::string::npos) << c.args;
+        EXPECT_NE(r.err.find(std::string("quintora-fontgen: ") + c.message), std::string::npos)
+            << c.args << "\n"
+            << r.err;
+        EXPECT_NE(r.err.find("Try 'quintora-fontgen --help'."), std::string::npos) << c.args;
         EXPECT_EQ(r.out, "") << c.args;
         EXPECT_FALSE(fs::exists(folder + "/font.png")) << c.args;
     }
@@ -89,10 +90,10 @@ TEST_F(FontgenTool, UnusableArgumentsSayWhatIsWrongAndEnd2) {
 TEST_F(FontgenTool, FailuresToReadOrWriteEnd1) {
     const ToolRun noFace = run("--face missing.ttf font.png");
     EXPECT_EQ(noFace.exitCode, 1);
-    EXPECT_TRUE(noFace.err.starts_with("fontgen: missing.ttf: ")) << noFace.err;
+    EXPECT_TRUE(noFace.err.starts_with("quintora-fontgen: missing.ttf: ")) << noFace.err;
     const ToolRun noFolder = run("--pattern no/such/folder/font.png");
     EXPECT_EQ(noFolder.exitCode, 1);
-    EXPECT_EQ(noFolder.err, "fontgen: cannot write no/such/folder/font.png\n");
+    EXPECT_EQ(noFolder.err, "quintora-fontgen: cannot write no/such/folder/font.png\n");
 }
 
 TEST_F(FontgenTool, WritesTheImageTheOptionsAskFor) {

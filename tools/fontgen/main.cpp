@@ -1,5 +1,5 @@
-// fontgen: the font tool for authors. Writes the bitmap-font image that a magazine's text items draw with.
-// Its usage text below is the reference; docs/authoring.md shows it at work.
+// quintora-fontgen: the font tool for authors. Writes the bitmap-font image that a magazine's text items draw
+// with. Its usage text below is the reference; docs/authoring.md shows it at work.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -17,7 +17,7 @@ constexpr int kMaxPixelSize = 512;
 
 void printUsage() {
     std::printf(
-        "usage: fontgen [OPTIONS] OUT.png\n"
+        "usage: quintora-fontgen [OPTIONS] OUT.png\n"
         "\n"
         "Writes a bitmap font for Quintora's text items: a PNG of 16 x 16 cells, the cell in\n"
         "column c, row r holding the Windows-1252 character 16 * r + c. The glyphs are white\n"
@@ -38,12 +38,12 @@ void printUsage() {
         "2 the arguments are not usable.\n"
         "\n"
         "example, the demo magazine's font (18 px glyphs in 24 x 24 cells, 384 x 384 pixels):\n"
-        "  fontgen --cell 24 24 --size 18 data/fonts/text.png\n",
+        "  quintora-fontgen --cell 24 24 --size 18 data/fonts/text.png\n",
         kMinCell, kMaxCell, kMaxPixelSize, QUINTORA_FONT_FILE);
 }
 
 int badArguments(const std::string& message) {
-    std::fprintf(stderr, "fontgen: %s\nTry 'fontgen --help'.\n", message.c_str());
+    std::fprintf(stderr, "quintora-fontgen: %s\nTry 'quintora-fontgen --help'.\n", message.c_str());
     return 2;
 }
 
@@ -123,12 +123,12 @@ int main(int argc, char** argv) {
     } else {
         std::string error;
         if (!makeTrueTypeFont(options.face, options.pixelSize, options.cellW, options.cellH, image, error)) {
-            std::fprintf(stderr, "fontgen: %s: %s\n", options.face.c_str(), error.c_str());
+            std::fprintf(stderr, "quintora-fontgen: %s: %s\n", options.face.c_str(), error.c_str());
             return 1;
         }
     }
     if (!writePng(options.output, image)) {
-        std::fprintf(stderr, "fontgen: cannot write %s\n", options.output.c_str());
+        std::fprintf(stderr, "quintora-fontgen: cannot write %s\n", options.output.c_str());
         return 1;
     }
     return 0;
