@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/AppState.h"
 #include "platform/Clock.h"
@@ -45,6 +46,7 @@ class FrameLoop {
     bool (*reload_)();
     std::uint32_t previous_;
     std::int32_t joystickTimer_ = 0;
+    std::string screenshotPath_;  // where the next drawn frame goes, when a script asked for it
 };
 
 }  // namespace quintora

@@ -152,6 +152,7 @@ void handleRunEvent(AppState& app, const InputEvent& event, bool (*reload)()) {
         case T::Shown:
             scene.redrawNeeded = true;
             break;
+        case T::Screenshot:  // the frame loop's own business
         case T::None:
             break;
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace quintora {
 
@@ -46,6 +47,7 @@ struct InputEvent {
         Shown,            // the window became visible
         MaximiseRequest,  // the user asked to maximise the window
         DeviceReset,      // the renderer lost its targets or its device and must restore them
+        Screenshot,       // path: write the next drawn frame there as a PNG (scripted input only)
     };
     Type type = Type::None;
     int key = kKeyOther;
@@ -55,6 +57,7 @@ struct InputEvent {
     // Pointer position in pixels of the window's drawable area.
     float x = 0;
     float y = 0;
+    std::string path;
 };
 
 }  // namespace quintora
