@@ -107,8 +107,12 @@ TEST_F(PlayerRun, ExitAppFromTheDocumentEnds0) {
     EXPECT_EQ(output(),
               "Init BASS\n"
               "Loading .\\data\\Zelph Part\\Harbour Lights.mod\n"
+              "Loading .\\data\\Zelph Part\\Night Ferry.mod\n"
+              "Loading .\\data\\Zelph Part\\Paper Lanterns.mod\n"
               "Loading .\\data\\Zelph Part\\Slow Orbit.ogg\n"
               "Initializing D3D device\n"
+              "music cleanup\n"
+              "music cleanup\n"
               "music cleanup\n"
               "mstream cleanup\n");
 }
