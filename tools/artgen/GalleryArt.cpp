@@ -136,11 +136,19 @@ void sleevePainting(Picture& p, int which) {
             break;
         case 2:  // Paper Lanterns: warm lights on a string
             p.verticalGradient(0xFF2A1448u, 0xFF5A1A40u);
-            for (int i = 0; i < 7; ++i) {
-                const float x = 30 + i * 43.0f, y = 90 + 30 * std::sin(i * 0.9f);
-                p.disc(x, y + 60, 26, 0x30FF8A5Cu);
-                p.roundedBox(int(x) - 16, int(y) + 40, 32, 42, 12, i % 2 ? kCoral : kAmber);
+            // Two strings of lanterns, the far one smaller and dimmer, over the roofs of a street.
+            for (int row = 0; row < 2; ++row) {
+                const float scale = row == 0 ? 0.6f : 1.0f, top = row == 0 ? 60.0f : 120.0f;
+                const std::uint32_t dim = row == 0 ? 0xA0000000u : 0xFF000000u;
+                for (int i = 0; i < 7; ++i) {
+                    const float x = 30 + i * 43.0f + row * 12, y = top + 30 * std::sin(i * 0.9f + row);
+                    p.disc(x, y + 60 * scale, 26 * scale, 0x30FF8A5Cu);
+                    p.roundedBox(int(x - 16 * scale), int(y + 40 * scale), int(32 * scale), int(42 * scale),
+                                 int(12 * scale), (((i + row) % 2 ? kCoral : kAmber) & 0x00FFFFFFu) | dim);
+                }
             }
+            p.polygon({0, 320, 0, 250, 60, 230, 110, 250, 170, 226, 230, 246, 320, 232, 320, 320},
+                      0xFF1A0A20u);
             break;
         default:  // Slow Orbit: a planet and its rings
             p.verticalGradient(0xFF050818u, 0xFF182050u);
