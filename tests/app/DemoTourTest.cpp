@@ -186,9 +186,9 @@ click 864 626
 wait 300
 screenshot quit-asked-by-mouse.png
 wait 50
-move 632 446
+move 632 434
 wait 100
-click 632 446
+click 632 434
 )";
 
 class DemoTour : public PlayerRun {
