@@ -23,7 +23,7 @@ const std::string kData = std::string(QUINTORA_SOURCE_DIR) + "/data/";
 const char* const kTour = R"(
 wait 100
 key Enter
-wait 2000
+wait 3000
 move 1000 10
 wait 300
 screenshot cover.png
