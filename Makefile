@@ -1,5 +1,6 @@
 # Entry points: `make run` (set up, build, show the demo magazine) and `make test` (set up, build, run the
-# whole suite headless). `make build` only builds; `make bench` builds and runs the benchmarks.
+# whole suite headless). `make build` only builds; `make bench` builds and runs the benchmarks. `make demo`
+# makes the demo's generated files in data/ again; `make screenshots` renders its pages to docs/screenshots/.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
@@ -11,7 +12,7 @@ DESTDIR ?=
 # Headless drivers for the suite: SDL otherwise probes x11, wayland and ALSA and prints errors.
 TEST_ENV = SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
-.PHONY: all setup configure build run test test-asan bench lint clean install uninstall package
+.PHONY: all setup configure build run test test-asan bench lint clean install uninstall package demo screenshots
 
 all: build
 
@@ -46,6 +47,12 @@ test-asan: setup
 bench: setup build
 	@cfg=$$(mktemp -d) && trap 'rm -rf "$$cfg"' EXIT && \
 	  for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && env $(TEST_ENV) XDG_CONFIG_HOME="$$cfg" "$$b" || exit 1; done
+
+demo: setup build
+	tools/make-demo $(BUILD) data
+
+screenshots: setup build
+	tools/make-screenshots $(BUILD) docs/screenshots
 
 lint:
 	@tools/lint

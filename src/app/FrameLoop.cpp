@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 
 #include "app/InputTranslation.h"
 #include "audio/Playlist.h"
@@ -98,6 +99,11 @@ void FrameLoop::handleEvents() {
     while (events_.poll(event)) {
         if (event.type == InputEvent::Type::Hidden) visible_ = false;
         if (event.type == InputEvent::Type::Shown) visible_ = true;
+        if (event.type == InputEvent::Type::Screenshot) {
+            screenshotPath_ = event.path;
+            sceneState().redrawNeeded = true;
+            continue;
+        }
         handleRunEvent(app_, event, reload_);
         // A window run keeps its drawable area at the document size whatever changed it.
         if (app_.windowed) app_.mainWindow.keepDrawableSize(app_.screenWidth, app_.screenHeight);
@@ -139,6 +145,11 @@ void FrameLoop::drawFrame() {
         }
         if (app_.cursorSprite) app_.cursorSprite->draw(true, nullptr);
         device.endScene();
+        if (!screenshotPath_.empty()) {
+            if (!device.saveBackBuffer(screenshotPath_))
+                std::fprintf(stderr, "Screenshot: cannot write %s\n", screenshotPath_.c_str());
+            screenshotPath_.clear();
+        }
     }
     device.presentFrame();
 }

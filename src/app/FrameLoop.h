@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/AppState.h"
 #include "platform/Clock.h"
@@ -49,8 +50,9 @@ class FrameLoop {
     bool (*reload_)();
     std::uint32_t previous_;
     std::int32_t joystickTimer_ = 0;
-    bool outlineDrawn_ = false;  // the last drawn frame drew a dashed outline
-    bool visible_ = true;        // the window is neither hidden nor minimised
+    bool outlineDrawn_ = false;   // the last drawn frame drew a dashed outline
+    bool visible_ = true;         // the window is neither hidden nor minimised
+    std::string screenshotPath_;  // where the next drawn frame goes, when a script asked for it
 };
 
 }  // namespace quintora

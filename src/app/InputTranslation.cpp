@@ -152,7 +152,8 @@ void handleRunEvent(AppState& app, const InputEvent& event, bool (*reload)()) {
         case T::Shown:
             scene.redrawNeeded = true;
             break;
-        case T::Hidden:  // the frame loop stops drawing until the window is shown again
+        case T::Hidden:      // the frame loop stops drawing until the window is shown again
+        case T::Screenshot:  // the frame loop's own business
         case T::None:
             break;
     }

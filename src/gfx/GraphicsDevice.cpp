@@ -6,6 +6,8 @@
 // presenting never ends the process.
 #include "gfx/GraphicsDevice.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -372,6 +374,21 @@ bool GraphicsDevice::readPixels(std::vector<std::uint32_t>& argb, int& width, in
     width = d.width;
     height = d.height;
     return true;
+}
+
+bool GraphicsDevice::saveBackBuffer(const std::string& path) {
+    std::vector<std::uint32_t> argb;
+    int w = 0;
+    int h = 0;
+    if (!readPixels(argb, w, h)) return false;
+    // The back buffer's alpha is whatever blending left in it; a screenshot is opaque, as seen.
+    for (std::uint32_t& pixel : argb) pixel |= 0xFF000000u;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return false;
+    const bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return saved;
 }
 
 GraphicsDevice& graphics() {

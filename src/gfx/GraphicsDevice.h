@@ -146,6 +146,8 @@ class GraphicsDevice {
 
     // Reads the back buffer as ARGB rows of width pixels (tests and golden images).
     bool readPixels(std::vector<std::uint32_t>& argb, int& width, int& height);
+    // Writes the back buffer to `path` as a PNG (screenshots); false when it cannot be read or written.
+    bool saveBackBuffer(const std::string& path);
 
     std::unique_ptr<SpriteBatch> spriteBatch;
     std::unique_ptr<DashLine> dashLine;

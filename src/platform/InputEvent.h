@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace quintora {
 
@@ -47,6 +48,7 @@ struct InputEvent {
         Hidden,           // the window was hidden or minimised
         MaximiseRequest,  // the user asked to maximise the window
         DeviceReset,      // the renderer lost its targets or its device and must restore them
+        Screenshot,       // path: write the next drawn frame there as a PNG (scripted input only)
     };
     Type type = Type::None;
     int key = kKeyOther;
@@ -56,6 +58,7 @@ struct InputEvent {
     // Pointer position in pixels of the window's drawable area.
     float x = 0;
     float y = 0;
+    std::string path;
 };
 
 }  // namespace quintora

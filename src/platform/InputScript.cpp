@@ -86,6 +86,16 @@ bool parseLine(std::istringstream& words, std::uint32_t& delay, std::vector<Scri
         push(wheel);
         return true;
     }
+    if (verb == "screenshot") {
+        std::string path;
+        std::getline(words >> std::ws, path);
+        while (!path.empty() && (path.back() == ' ' || path.back() == '\r')) path.pop_back();
+        if (path.empty()) return false;
+        InputEvent shot = make(InputEvent::Type::Screenshot);
+        shot.path = path;
+        push(shot);
+        return true;
+    }
     if (verb == "maximise") return push(make(InputEvent::Type::MaximiseRequest)), true;
     if (verb == "close") return push(make(InputEvent::Type::CloseRequest)), true;
     if (verb == "quit") return push(make(InputEvent::Type::Quit)), true;

@@ -10,6 +10,8 @@
 //   click X Y [right]    move, press and release (left button unless "right")
 //   wheel DELTA          120 per notch, positive away from the user
 //   maximise | close | quit
+//   screenshot FILE      write the next drawn frame of the presentation to FILE as a PNG (the rest of
+//                        the line, spaces included, names the file)
 #pragma once
 
 #include <string>

@@ -1,6 +1,10 @@
 // The frame loop stepped with a fake clock and injected events, drawing with the real software renderer
 // into a window of the dummy video driver.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
 
 #include "AppFixture.h"
 #include "FakeInput.h"
@@ -8,6 +12,7 @@
 #include "gfx/GraphicsDevice.h"
 #include "platform/Platform.h"
 #include "scene/SceneFrame.h"
+#include "testing/TestImage.h"
 
 namespace quintora::apptest {
 namespace {
@@ -201,6 +206,45 @@ TEST_F(FrameLoopTest, CloseEndsTheRunAfterTheIteration) {
     loop.run();
     EXPECT_TRUE(sceneState().quitRequested);
     EXPECT_EQ(clock.time, 33u) << "one iteration, run to its end";
+}
+
+TEST_F(FrameLoopTest, AScreenshotRequestWritesTheNextDrawnFrame) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("quintora-shot-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string red = (folder / "red.png").string();
+    ASSERT_TRUE(test::savePng(test::TestImage(40, 30, 0xFFFF0000u), red));
+    auto* picture = new Item(red);
+    picture->pos = {100, 50, 0};
+    picture->center = {0, 0, 0};
+    sceneState().rootItems.push_back(picture);
+
+    FrameLoop loop(app, clock, events, 0, nullptr);
+    loop.step();
+    InputEvent shot;
+    shot.type = InputEvent::Type::Screenshot;
+    shot.path = (folder / "frame.png").string();
+    events.queue.push_back(shot);
+    EXPECT_TRUE(loop.step().drawn) << "the request itself asks for a frame";
+
+    const test::TestImage frame = test::loadImage(shot.path);
+    ASSERT_EQ(frame.width, 1024);
+    ASSERT_EQ(frame.height, 768);
+    EXPECT_EQ(frame.at(100, 50), 0xFFFF0000u);
+    EXPECT_EQ(frame.at(139, 79), 0xFFFF0000u);
+    EXPECT_EQ(frame.at(140, 50), 0xFF000000u);
+    EXPECT_EQ(frame.at(99, 50), 0xFF000000u);
+
+    // A file that cannot be written is reported and leaves the run going; the next frame writes nothing.
+    fs::remove(shot.path);
+    shot.path = (folder / "no such folder" / "frame.png").string();
+    events.queue.push_back(shot);
+    EXPECT_TRUE(loop.step().drawn);
+    sceneState().redrawNeeded = true;
+    loop.step();
+    EXPECT_FALSE(fs::exists(folder / "frame.png"));
+    EXPECT_FALSE(sceneState().quitRequested);
+    fs::remove_all(folder);
 }
 
 }  // namespace

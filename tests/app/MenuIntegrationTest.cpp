@@ -429,6 +429,68 @@ TEST_F(MenuIntegrationJoystick, PastTheQuarterRepeatsAndButtonsChange) {
     SDL_JoystickDetachVirtual(index);
 }
 
+// The demo magazine's menus with a joystick alone, which has no pointer and no keyboard target: the stick
+// moves the cover's choice to Music and button 1 opens it; button 2 goes back and asks whether to leave;
+// the stick chooses Quit and button 1 ends the run.
+TEST_F(MenuIntegrationJoystick, TheDemoMenusNeedNothingButTheStick) {
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    JoystickCaps caps;
+    ASSERT_TRUE(openJoystick(caps));
+    calibrateJoystick(app, caps);
+    app.joystickPresent = true;
+    fs::current_path(QUINTORA_SOURCE_DIR);
+    ASSERT_TRUE(loadDocumentFrom("data/Quintora.ZRK"));
+    loop = std::make_unique<FrameLoop>(app, clock, *events, clock.now(), nullptr);
+
+    // One poll an iteration; a push of the stick is followed by a poll at rest, so it moves once.
+    auto poll = [&](Sint16 x, Uint8 button0, Uint8 button1, int iterations = 1) {
+        SDL_JoystickSetVirtualAxis(stick, 0, x);
+        SDL_JoystickSetVirtualAxis(stick, 1, 0);
+        SDL_JoystickSetVirtualButton(stick, 0, button0);
+        SDL_JoystickSetVirtualButton(stick, 1, button1);
+        for (int i = 0; i < iterations; ++i) {
+            clock.time += 141;
+            loop->step();
+        }
+    };
+    auto showsHeaderOf = [&](const char* ground) {
+        const TestImage expected = test::loadImage(std::string("data/") + ground), shown = frame();
+        for (int y = 16; y < 104; y += 8) {
+            for (int x = 16; x < 976; x += 8) {
+                if (shown.at(x, y) != expected.at(x, y)) return false;
+            }
+        }
+        return true;
+    };
+    poll(0, 0, 0, 10);  // the menu slides in
+    ASSERT_TRUE(showsHeaderOf("cover.png"));
+    poll(32767, 0, 0);
+    poll(0, 0, 0);
+    poll(32767, 0, 0);
+    poll(0, 0, 0);
+    poll(0, 1, 0);
+    poll(0, 0, 0, 10);
+    EXPECT_TRUE(showsHeaderOf("page_music.png")) << "Music, two steps to the right of Articles, is open";
+
+    poll(0, 0, 1);
+    poll(0, 0, 0, 10);
+    EXPECT_TRUE(showsHeaderOf("cover.png")) << "button 2, released, goes back";
+    poll(0, 0, 1);
+    poll(0, 0, 0, 4);
+    EXPECT_FALSE(sceneState().quitRequested) << "it asks first";
+    poll(32767, 0, 0);
+    poll(0, 0, 0);
+    poll(0, 1, 0);
+    EXPECT_TRUE(sceneState().quitRequested) << "Quit, chosen with the stick";
+
+    SDL_JoystickClose(stick);
+    shutdown();
+    SDL_JoystickDetachVirtual(index);
+}
+
 // The menu document end to end: a keyboard scan selects the first button, Enter opens the article, a timer
 // and the Down key scroll its page, Escape goes back, and the quit button ends the run.
 class MenuIntegrationRun : public MenuSession {

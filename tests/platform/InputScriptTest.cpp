@@ -50,10 +50,18 @@ TEST(InputScript, TurnsLinesIntoTimedEvents) {
     EXPECT_EQ(events[6].event.wheelDelta, -240);
 }
 
+TEST(InputScript, ScreenshotTakesTheRestOfTheLineAsItsFile) {
+    auto events = parseInputScript("wait 40\nscreenshot  shots/the cover.png  \n");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].delay, 40u);
+    EXPECT_EQ(events[0].event.type, T::Screenshot);
+    EXPECT_EQ(events[0].event.path, "shots/the cover.png");
+}
+
 TEST(InputScript, SkipsLinesItCannotRead) {
     std::vector<int> bad;
-    auto events = parseInputScript("key Nope\nwait -3\nmove 1\njump\nkey 999\nquit\n", &bad);
-    EXPECT_EQ(bad, (std::vector<int>{1, 2, 3, 4, 5}));
+    auto events = parseInputScript("key Nope\nwait -3\nmove 1\njump\nkey 999\nscreenshot\nquit\n", &bad);
+    EXPECT_EQ(bad, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].event.type, T::Quit);
 }

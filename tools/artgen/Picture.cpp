@@ -110,6 +110,16 @@ bool Picture::text(const std::string& fontFile, const std::string& utf8, int pix
     return true;
 }
 
+int textWidth(const std::string& fontFile, const std::string& utf8, int pixelSize) {
+    if (!TTF_WasInit() && TTF_Init() != 0) return 0;
+    TTF_Font* font = TTF_OpenFont(fontFile.c_str(), pixelSize);
+    if (!font) return 0;
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) w = 0;
+    TTF_CloseFont(font);
+    return w;
+}
+
 bool savePng(const Picture& picture, const std::string& path) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(picture.pixels.data()), picture.width,

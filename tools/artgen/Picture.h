@@ -32,6 +32,9 @@ struct Picture {
               std::uint32_t argb, bool centred = false);
 };
 
+// The width in pixels of `utf8` in Liberation Sans of `pixelSize`; 0 when the face cannot be opened.
+int textWidth(const std::string& fontFile, const std::string& utf8, int pixelSize);
+
 std::uint32_t mix(std::uint32_t a, std::uint32_t b, float t);
 
 // Writes the picture as a PNG file with its alpha channel; false when it cannot.

@@ -5,10 +5,12 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "Art.h"
+#include "MagazineArt.h"
 
 namespace {
 
@@ -37,23 +39,12 @@ bool writeSource(const std::string& path, const std::string& fontFile) {
     return bool(out);
 }
 
-bool writeData(const std::string& folder, const std::string& fontFile) {
-    using namespace artgen;
-    bool ok = savePng(cursor(), folder + "/cursor.png") && savePng(cover(fontFile), folder + "/cover.png");
-    const char* pages[][2] = {{"page_articles.png", "Articles"},
-                              {"page_gallery.png", "Gallery"},
-                              {"page_music.png", "Music"},
-                              {"page_credits.png", "Credits"}};
-    for (auto& pg : pages) ok = ok && savePng(page(fontFile, pg[1]), folder + "/" + pg[0]);
-    const char* buttons[][2] = {{"button_articles.png", "Articles"}, {"button_gallery.png", "Gallery"},
-                                {"button_music.png", "Music"},       {"button_credits.png", "Credits"},
-                                {"button_quit.png", "Quit"},         {"button_back.png", "Back"},
-                                {"button_next.png", "Next"},         {"button_play.png", "Play / Pause"}};
-    for (auto& b : buttons) ok = ok && savePng(button(fontFile, b[1]), folder + "/" + b[0]);
-    for (int i = 0; i < 3; ++i) {
-        ok = ok && savePng(galleryPicture(i), folder + "/gallery" + std::to_string(i + 1) + ".png");
-    }
-    return ok;
+bool writeData(const std::string& folder, const artgen::Faces& faces) {
+    std::error_code error;
+    for (const char* sub : {"ui", "gallery", "music"})
+        std::filesystem::create_directories(folder + "/" + sub, error);
+    return artgen::savePng(artgen::cursor(), folder + "/cursor.png") &&
+           artgen::writeMagazineArt(folder, faces);
 }
 
 bool writeIcons(const std::string& folder) {
@@ -73,7 +64,7 @@ int main(int argc, char** argv) {
     }
     std::string mode = argv[1], target = argv[2];
     bool ok = mode == "source"  ? writeSource(target, QUINTORA_FONT_FILE)
-              : mode == "data"  ? writeData(target, QUINTORA_FONT_FILE)
+              : mode == "data"  ? writeData(target, {QUINTORA_FONT_FILE, QUINTORA_BOLD_FONT_FILE})
               : mode == "icons" ? writeIcons(target)
                                 : false;
     if (!ok) std::fprintf(stderr, "artgen: could not write %s\n", target.c_str());

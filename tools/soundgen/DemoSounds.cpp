@@ -1,6 +1,8 @@
 // The demo's compositions. Contents:
 //   instruments  single-cycle waves for bass, lead and arpeggio, a swept kick and a noise hat
-//   the module   a I-vi-IV-V progression in C, four bars a pattern
+//   the modules  four bars a pattern over a chord progression of their own: Harbour Lights (I-vi-IV-V
+//                in C), Night Ferry (i-VI-III-VII in A minor, slow) and Paper Lanterns (I-V-vi-IV in
+//                D, quick)
 //   the stream   slow pads and bells, synthesized sample by sample
 //   the effects  click, tick, chime
 #include "DemoSounds.h"
@@ -67,20 +69,33 @@ struct Chord {
     int root;                  // bass semitone, octave 1
     std::array<int, 3> tones;  // arpeggio semitones, octave 2 and up
 };
-constexpr std::array<Chord, 4> kProgression{{
+using Progression = std::array<Chord, 4>;
+constexpr Progression kHarbour{{
     {0, {12, 16, 19}},  // C
     {9, {21, 24, 28}},  // Am
     {5, {17, 21, 24}},  // F
     {7, {19, 23, 26}},  // G
 }};
+constexpr Progression kFerry{{
+    {9, {21, 24, 28}},  // Am
+    {5, {17, 21, 24}},  // F
+    {0, {12, 16, 19}},  // C
+    {7, {19, 23, 26}},  // G
+}};
+constexpr Progression kLanterns{{
+    {2, {14, 18, 21}},   // D
+    {9, {21, 25, 28}},   // A
+    {11, {23, 26, 30}},  // Bm
+    {7, {19, 23, 26}},   // G
+}};
 
 using Melody = std::vector<std::pair<int, int>>;  // (row within the pattern, semitone)
 
 // Bass, arpeggio and drums of four bars; the lead comes from `melody`.
-ModPattern band(const Melody& melody, bool withDrums) {
+ModPattern band(const Progression& progression, const Melody& melody, bool withDrums) {
     ModPattern pattern;
     for (int bar = 0; bar < 4; ++bar) {
-        const Chord& chord = kProgression[bar];
+        const Chord& chord = progression[bar];
         const int top = bar * 16;
         for (int row : {0, 6, 8, 14})
             pattern.note(top + row, kBassChannel, chord.root + (row == 8 ? 12 : 0), kBass);
@@ -101,15 +116,15 @@ ModPattern band(const Melody& melody, bool withDrums) {
     return pattern;
 }
 
-ModPattern outro() {
-    ModPattern pattern = band({{0, 28}, {4, 31}, {8, 28}, {16, 24}, {24, 26}}, true);
-    // Bars three and four: one long C chord that slides away.
+// Two bars of `melody`, then the tonic chord (`root`, lead `top`, arpeggio `third`) that slides away.
+ModPattern outro(const Progression& progression, const Melody& melody, int root, int top, int third) {
+    ModPattern pattern = band(progression, melody, true);
     for (int row = 32; row < kRows; ++row) {
         for (int channel = 0; channel < kChannels; ++channel) pattern.rows[row][channel] = ModCell{};
     }
-    pattern.note(32, kBassChannel, 0, kBass);
-    pattern.note(32, kLeadChannel, 24, kLead, kVibrato, 0x32);
-    pattern.note(32, kArpChannel, 16, kArp);
+    pattern.note(32, kBassChannel, root, kBass);
+    pattern.note(32, kLeadChannel, top, kLead, kVibrato, 0x32);
+    pattern.note(32, kArpChannel, third, kArp);
     pattern.note(32, kDrumChannel, 12, kKick);
     for (int row = 33; row < kRows; ++row) {
         for (int channel = 0; channel < kChannels - 1; ++channel)
@@ -194,24 +209,52 @@ std::vector<float> chime(int rate) {
     return out;
 }
 
+// A soft swish for turned pages: noise through a one-pole low-pass whose cut-off sweeps down.
+std::vector<float> swish(int rate) {
+    const auto count = static_cast<std::size_t>(0.22 * rate);
+    std::vector<float> out(count);
+    std::mt19937 noise(11);
+    std::uniform_real_distribution<double> white(-1, 1);
+    double low = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double t = static_cast<double>(i) / rate;
+        const double k = 0.05 + 0.35 * std::exp(-t * 12);
+        low += k * (white(noise) - low);
+        const double envelope = std::min(1.0, t / 0.03) * std::exp(-t * 14);
+        out[i] = static_cast<float>(0.5 * envelope * low);
+    }
+    return out;
+}
+
+// The five instruments every piece shares, with its own lead wave.
+template <typename LeadWave>
+void addInstruments(ModSong& song, LeadWave lead) {
+    song.samples.push_back(cycle("bass", 64, 52, [](double p) {
+        return 0.8 * std::sin(kTwoPi * p) + 0.2 * std::sin(2 * kTwoPi * p);
+    }));
+    song.samples.push_back(cycle("lead", 32, 44, lead));
+    song.samples.push_back(cycle("arp", 32, 22, [](double p) { return p < 0.25 ? 0.7 : -0.3; }));
+    song.samples.push_back(kick());
+    song.samples.push_back(hat());
+}
+
+// The first pattern of a piece: the band without lead and drums, and the tempo.
+ModPattern intro(const Progression& progression, int beatsPerMinute) {
+    ModPattern pattern = band(progression, {}, false);
+    pattern.effect(0, kDrumChannel, kSetSpeed, 6);
+    pattern.effect(0, kLeadChannel, kSetSpeed, beatsPerMinute);
+    return pattern;
+}
+
 }  // namespace
 
 ModSong harbourLights() {
     ModSong song;
     song.title = "Harbour Lights";
-    song.samples.push_back(cycle("bass", 64, 52, [](double p) {
-        return 0.8 * std::sin(kTwoPi * p) + 0.2 * std::sin(2 * kTwoPi * p);
-    }));
-    song.samples.push_back(cycle("lead", 32, 44, [](double p) { return p < 0.5 ? 4 * p - 1 : 3 - 4 * p; }));
-    song.samples.push_back(cycle("arp", 32, 22, [](double p) { return p < 0.25 ? 0.7 : -0.3; }));
-    song.samples.push_back(kick());
-    song.samples.push_back(hat());
-
-    ModPattern intro = band({}, false);
-    intro.effect(0, kDrumChannel, kSetSpeed, 6);
-    intro.effect(0, kLeadChannel, kSetSpeed, 140);
-    song.patterns.push_back(intro);
-    song.patterns.push_back(band({{0, 28},
+    addInstruments(song, [](double p) { return p < 0.5 ? 4 * p - 1 : 3 - 4 * p; });
+    song.patterns.push_back(intro(kHarbour, 140));
+    song.patterns.push_back(band(kHarbour,
+                                 {{0, 28},
                                   {4, 31},
                                   {6, 33},
                                   {8, 31},
@@ -232,11 +275,103 @@ ModSong harbourLights() {
                                   {56, 31}},
                                  true));
     song.patterns.push_back(band(
+        kHarbour,
         {{0, 31},  {2, 33},  {4, 31},  {8, 28},  {10, 26}, {12, 28}, {16, 33}, {20, 31}, {24, 28}, {28, 24},
          {32, 29}, {34, 28}, {36, 29}, {38, 33}, {40, 31}, {44, 29}, {48, 26}, {52, 31}, {56, 35}, {60, 33}},
         true));
-    song.patterns.push_back(outro());
-    song.orders = {0, 1, 2, 1, 2, 3};
+    song.patterns.push_back(outro(kHarbour, {{0, 28}, {4, 31}, {8, 28}, {16, 24}, {24, 26}}, 0, 24, 16));
+    song.orders = {0, 1, 2, 1, 2, 0, 1, 2, 1, 3};
+    return song;
+}
+
+ModSong nightFerry() {
+    ModSong song;
+    song.title = "Night Ferry";
+    // A softer, rounder lead: a sine with a little of its octave.
+    addInstruments(song,
+                   [](double p) { return 0.85 * std::sin(kTwoPi * p) + 0.15 * std::sin(2 * kTwoPi * p); });
+    song.patterns.push_back(intro(kFerry, 104));
+    song.patterns.push_back(band(kFerry,
+                                 {{0, 33},
+                                  {8, 32},
+                                  {12, 33},
+                                  {16, 29},
+                                  {24, 28},
+                                  {28, 29},
+                                  {32, 31},
+                                  {40, 28},
+                                  {44, 24},
+                                  {48, 26},
+                                  {56, 28}},
+                                 true));
+    song.patterns.push_back(band(kFerry,
+                                 {{0, 28},
+                                  {4, 29},
+                                  {8, 31},
+                                  {12, 33},
+                                  {16, 33},
+                                  {20, 31},
+                                  {24, 29},
+                                  {32, 28},
+                                  {36, 24},
+                                  {40, 28},
+                                  {48, 31},
+                                  {52, 29},
+                                  {56, 26}},
+                                 true));
+    song.patterns.push_back(outro(kFerry, {{0, 33}, {8, 31}, {16, 29}, {24, 28}}, 9, 33, 24));
+    song.orders = {0, 1, 2, 1, 2, 0, 1, 3};
+    return song;
+}
+
+ModSong paperLanterns() {
+    ModSong song;
+    song.title = "Paper Lanterns";
+    // A bright square lead.
+    addInstruments(song, [](double p) { return p < 0.5 ? 0.6 : -0.6; });
+    song.patterns.push_back(intro(kLanterns, 160));
+    song.patterns.push_back(band(kLanterns,
+                                 {{0, 26},
+                                  {2, 30},
+                                  {4, 33},
+                                  {8, 30},
+                                  {12, 28},
+                                  {16, 28},
+                                  {18, 33},
+                                  {20, 32},
+                                  {24, 28},
+                                  {32, 30},
+                                  {34, 33},
+                                  {36, 35},
+                                  {40, 33},
+                                  {44, 31},
+                                  {48, 30},
+                                  {52, 31},
+                                  {56, 28},
+                                  {60, 26}},
+                                 true));
+    song.patterns.push_back(band(kLanterns,
+                                 {{0, 33},
+                                  {4, 30},
+                                  {6, 28},
+                                  {8, 26},
+                                  {12, 30},
+                                  {16, 33},
+                                  {20, 35},
+                                  {24, 33},
+                                  {28, 32},
+                                  {32, 35},
+                                  {36, 33},
+                                  {40, 31},
+                                  {44, 30},
+                                  {48, 31},
+                                  {52, 30},
+                                  {56, 28},
+                                  {58, 30},
+                                  {60, 26}},
+                                 true));
+    song.patterns.push_back(outro(kLanterns, {{0, 26}, {4, 30}, {8, 33}, {16, 38}, {24, 33}}, 2, 26, 18));
+    song.orders = {0, 1, 2, 1, 2, 0, 1, 2, 1, 2, 3};
     return song;
 }
 
@@ -249,12 +384,15 @@ bool writeDemo(const std::string& dataDir) {
     std::filesystem::create_directories(sfx, error);
     constexpr int kEffectRate = 22050;
     return writeMod((music / "Harbour Lights.mod").string(), harbourLights()) &&
+           writeMod((music / "Night Ferry.mod").string(), nightFerry()) &&
+           writeMod((music / "Paper Lanterns.mod").string(), paperLanterns()) &&
            writeSound((music / "Slow Orbit.ogg").string(), FileKind::Ogg, 44100, 2, slowOrbit(44100)) &&
            writeSound((sfx / "click.wav").string(), FileKind::Wav, kEffectRate, 1,
                       burst(kEffectRate, 0.03, {{1800.0, 0.5}, {3100.0, 0.2}}, 180.0)) &&
            writeSound((sfx / "tick.wav").string(), FileKind::Wav, kEffectRate, 1,
                       burst(kEffectRate, 0.02, {{3000.0, 0.3}}, 300.0)) &&
-           writeSound((sfx / "chime.wav").string(), FileKind::Wav, kEffectRate, 1, chime(kEffectRate));
+           writeSound((sfx / "chime.wav").string(), FileKind::Wav, kEffectRate, 1, chime(kEffectRate)) &&
+           writeSound((sfx / "swish.wav").string(), FileKind::Wav, kEffectRate, 1, swish(kEffectRate));
 }
 
 }  // namespace quintora::soundgen

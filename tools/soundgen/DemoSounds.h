@@ -1,5 +1,5 @@
 // The demo magazine's own music and effects, composed in code so that every file of the demo is ours and
-// can be made again (the Ogg file differs only in its random stream serial).
+// can be made again byte for byte.
 #pragma once
 
 #include <string>
@@ -8,10 +8,14 @@
 
 namespace quintora::soundgen {
 
-// "Harbour Lights": a calm four-channel piece in C major (intro, two melodies, outro), about 40 s.
+// Four-channel pieces of an intro, two melodies and an outro, each a little over a minute:
+// "Harbour Lights", calm, in C major; "Night Ferry", slow, in A minor; "Paper Lanterns", quick, in D major.
 ModSong harbourLights();
+ModSong nightFerry();
+ModSong paperLanterns();
 
-// Writes the music folder (a module and an Ogg Vorbis piece) and the effects (click, tick, chime) under
+// Writes the music folder (three modules and an Ogg Vorbis piece) and the effects (click, tick, chime,
+// swish) under
 // `dataDir` ("<dataDir>/Zelph Part/", "<dataDir>/sfx/"). False when a file cannot be written.
 bool writeDemo(const std::string& dataDir);
 
