@@ -65,11 +65,16 @@ TEST_F(PlayerRun, AFolderWithoutTheDocumentReportsItAndEnds0) {
     EXPECT_EQ(errors().find("corrupted"), std::string::npos) << errors();
 }
 
+// Once the demo has loaded: Escape on its cover asks whether to leave; Right chooses Quit, whose Enter
+// runs ExitApp.
+const char* const kLeaveTheDemo = "wait 1500\nkey Escape\nwait 300\nkey Right\nwait 100\nkey Enter\n";
+
 TEST_F(PlayerRun, MagazineFolderOrDocumentFromAnotherFolderWithoutTheLauncher) {
-    // Escape on the demo's cover runs ExitApp. The choices of the command line are used and not stored.
+    // Escape on the demo's cover asks whether to leave, and Right then Enter confirm it with ExitApp. The
+    // choices of the command line are used and not stored.
     for (const std::string& magazine :
          {std::string(QUINTORA_SOURCE_DIR), std::string(QUINTORA_SOURCE_DIR) + "/data/Quintora.ZRK"}) {
-        EXPECT_EQ(finish(start("wait 1500\nkey Escape\n", elsewhere(),
+        EXPECT_EQ(finish(start(kLeaveTheDemo, elsewhere(),
                                {"--no-launcher", "--windowed", "--no-sound", magazine})),
                   0)
             << magazine;
@@ -82,9 +87,9 @@ TEST_F(PlayerRun, MagazineFolderOrDocumentFromAnotherFolderWithoutTheLauncher) {
 TEST_F(PlayerRun, AChoiceOfTheCommandLineIsPreselectedButNotStored) {
     // Confirming at once: the window choice came from the command line, the sound choice from the
     // launcher's default.
-    EXPECT_EQ(
-        finish(start("wait 100\nkey Enter\nwait 1500\nkey Escape\n", QUINTORA_SOURCE_DIR, {"--windowed"})),
-        0);
+    EXPECT_EQ(finish(start(std::string("wait 100\nkey Enter\n") + kLeaveTheDemo, QUINTORA_SOURCE_DIR,
+                           {"--windowed"})),
+              0);
     EXPECT_EQ(setting("windowed"), std::string(1, '\0'));
     EXPECT_EQ(setting("usesound"), std::string(1, '\1'));
 }

@@ -1,6 +1,7 @@
 // What the player's own pictures look like: the splash, the icon and the cursor.
 #include "Art.h"
 
+#include <cmath>
 #include <vector>
 
 #include "Motifs.h"
