@@ -8,7 +8,15 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Headless drivers for the suite: SDL otherwise probes x11, wayland and ALSA and prints errors.
 TEST_ENV = SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
-.PHONY: all setup configure build run test test-asan bench lint clean
+# The browser build (emscripten from Debian): `make web MAGAZINE=DIR` puts the page, the module and DIR's
+# data/ into $(WEB_BUILD); `make web-serve` serves it on 127.0.0.1; `make web-test` checks it in
+# headless Chromium. Emscripten's node steps need Debian's node modules and node 20 without its fetch.
+WEB_BUILD ?= build-web
+MAGAZINE ?= .
+WEB_ENV = NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
+WEB_PORT ?= 8080
+
+.PHONY: all setup configure build run test test-asan bench lint clean web web-setup web-serve web-test
 
 all: build
 
@@ -44,6 +52,22 @@ bench: setup build
 
 lint:
 	@tools/lint
+
+web-setup:
+	@JOBS=$(JOBS) tools/setup-web-deps $(WEB_BUILD)
+
+web: web-setup
+	@env $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DQUINTORA_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps/prefix >$(WEB_BUILD)/configure.log || \
+	  { cat $(WEB_BUILD)/configure.log; exit 1; }
+	env $(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+	@tools/web/assemble $(WEB_BUILD) $(WEB_BUILD)/cmake/site $(MAGAZINE)
+
+web-serve: web
+	node tools/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+
+web-test: web
+	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules node tools/web/test.mjs $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,0 +1,75 @@
+// Starts the player: fetches every file the manifest lists, decodes the pictures with the browser, writes
+// the files into the module's file system under /magazine and then loads the module, whose main builds
+// the scene and starts the frame loop.
+"use strict";
+
+const imageTypes = /\.(png|jpe?g|bmp|gif|webp)$/i;
+
+// Decodes with WebGL so that the pixels come back exactly as the file holds them: a 2D canvas keeps
+// premultiplied colour and would round translucent pixels.
+function makeDecoder() {
+  const gl = new OffscreenCanvas(1, 1).getContext("webgl2");
+  const texture = gl.createTexture();
+  const framebuffer = gl.createFramebuffer();
+  return (bitmap) => {
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+    const rgba = new Uint8Array(bitmap.width * bitmap.height * 4);
+    gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+    return { width: bitmap.width, height: bitmap.height, rgba };
+  };
+}
+
+async function loadMagazine() {
+  const files = await (await fetch("manifest.json")).json();
+  const decode = makeDecoder();
+  const images = new Map();
+  const contents = await Promise.all(files.map(async (path) => {
+    const response = await fetch(encodeURI(path));
+    if (!response.ok) return null;
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    if (imageTypes.test(path)) {
+      try {
+        const bitmap = await createImageBitmap(new Blob([bytes]),
+                                               { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+        images.set(path, decode(bitmap));
+        bitmap.close();
+      } catch {
+        // Not a picture the browser reads: the player fails to load it, as the desktop one would.
+      }
+    }
+    return bytes;
+  }));
+  return { files, contents, images };
+}
+
+function startModule(magazine) {
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    quintoraImages: magazine.images,
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    preRun: [() => {
+      const fs = window.Module.FS;
+      fs.mkdir("/magazine");
+      magazine.files.forEach((path, i) => {
+        if (!magazine.contents[i]) return;
+        const slash = path.lastIndexOf("/");
+        if (slash > 0) fs.mkdirTree(`/magazine/${path.substring(0, slash)}`);
+        fs.writeFile(`/magazine/${path}`, magazine.contents[i]);
+      });
+    }],
+    onRuntimeInitialized: () => { document.getElementById("status").remove(); },
+  };
+  const script = document.createElement("script");
+  script.src = "quintora.js";
+  document.body.appendChild(script);
+}
+
+loadMagazine().then(startModule).catch((error) => {
+  document.getElementById("status").textContent = `The magazine could not be loaded: ${error}`;
+});
