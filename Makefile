@@ -34,9 +34,16 @@ build: configure
 run: setup build
 	$(BUILD)/quintora
 
+# The browser test joins the suite where the web toolchain is installed (tools/setup-web-deps).
+WEB_TOOLCHAIN := $(shell command -v emcmake >/dev/null && command -v node >/dev/null && \
+                   [ -x /usr/bin/chromium ] && echo yes)
+
 test: setup build
 	@cfg=$$(mktemp -d) && trap 'rm -rf "$$cfg"' EXIT && \
 	  cd $(BUILD) && env $(TEST_ENV) XDG_CONFIG_HOME="$$cfg" ctest --output-on-failure -j $(JOBS)
+ifeq ($(WEB_TOOLCHAIN),yes)
+	@$(MAKE) --no-print-directory web-test
+endif
 
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUINTORA_SANITIZE=ON
