@@ -1,96 +1,70 @@
-// The player in a browser tab: the page has written the magazine's files into /magazine and decoded its
-// pictures; this builds the scene from the document there and runs the frame loop as a browser main
-// loop. Each callback returns to the browser at once; where the desktop loop would sleep, the callbacks
-// until the wake-up time do nothing, so the iterations, the timer steps and the dash pattern follow the
-// desktop loop's pacing.
+// The player in a browser tab. The page has written the magazine's files into /magazine and decoded its
+// pictures; this starts the sound, builds the scene from the document there and runs the desktop's frame
+// loop as a browser main loop. Each callback returns to the browser at once: where the loop would sleep,
+// the clock only notes the wake-up time and the callbacks until then do nothing, so the iterations, the
+// timer steps and the dash pattern keep the desktop loop's pacing. The query parameter sound=0 turns the
+// sound off, as the launcher's check box does.
 #include <emscripten/emscripten.h>
 #include <unistd.h>
 
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 
+#include "app/AppState.h"
+#include "app/FrameLoop.h"
+#include "app/InputTranslation.h"
+#include "audio/MusicCommands.h"
+#include "audio/Playlist.h"
+#include "audio/SfxCache.h"
+#include "audio/SoundSystem.h"
 #include "gfx/GraphicsDevice.h"
 #include "scene/SceneCommands.h"
-#include "scene/SceneFrame.h"
 #include "scene/SceneState.h"
+#include "scene/Sprite.h"
 #include "script/CommandRegistry.h"
 #include "script/DocumentLoader.h"
 #include "script/MacroEngine.h"
-#include "timers/TimerList.h"
+#include "web/platform/BrowserClock.h"
+#include "web/platform/BrowserInput.h"
 
 namespace quintora {
 namespace {
 
-constexpr std::int32_t kFramePeriod = 33;  // ms a pair of idle iterations takes, with one sleep
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
+EM_JS(int, soundWanted, (), { return new URLSearchParams(location.search).get("sound") == "0" ? 0 : 1; });
 
-std::uint32_t clockNow() {
-    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
-}
+// ExitApp ends the run: the page keeps the last picture under a note that the magazine has ended.
+EM_JS(void, showEndPage, (), {
+    if (Module.quintoraEnded) Module.quintoraEnded();
+});
 
-// The desktop loop's dash pattern for clock reading `t`.
-std::uint32_t dashPattern(std::uint32_t t) {
-    const int a = static_cast<int>(((t * 7u) >> 12) & 31u);
-    const int b = static_cast<int>((t >> 7) & 31u);
-    return std::rotl(0x0F0F0F0Fu, a) | std::rotl(0x000FFFFFu, b);
-}
+struct Run {
+    BrowserClock clock;
+    BrowserInput input;
+    FrameLoop loop;
 
-struct LoopState {
-    std::uint32_t previous = 0;
-    std::uint32_t linePattern = 0;
-    bool asleep = false;
-    std::uint32_t wakeAt = 0;
-    std::uint32_t reading = 0;  // the clock reading of the iteration that went to sleep
-    std::int32_t frameTime = 0;
+    explicit Run(AppState& app) : loop(app, clock, input, clock.now(), loadDocument) {}
 };
 
-LoopState loop;
-
-void drawFrame() {
-    GraphicsDevice& device = graphics();
-    sceneState().redrawNeeded = false;
-    if (device.clearFrame(0xFF000000u) && device.beginScene()) {
-        drawScene();
-        device.endScene();
-    }
-    device.presentFrame();
-}
+Run* run = nullptr;
 
 void iterate() {
-    const std::uint32_t t = clockNow();
-    if (!loop.asleep) {
-        loop.reading = t;
-        loop.frameTime = static_cast<std::int32_t>(t - loop.previous);
-        loop.previous = t;
-        if (loop.frameTime >= 0 && loop.frameTime < kFramePeriod) {
-            loop.asleep = true;
-            loop.wakeAt = t + static_cast<std::uint32_t>(kFramePeriod - loop.frameTime);
-        }
+    if (run->clock.asleep()) return;
+    run->loop.step();
+    if (sceneState().quitRequested) {
+        emscripten_cancel_main_loop();
+        showEndPage();
     }
-    if (loop.asleep) {
-        if (static_cast<std::int32_t>(t - loop.wakeAt) < 0) return;
-        loop.asleep = false;
-    }
-
-    timerList().advance(loop.frameTime * 0.001);
-    const std::uint32_t pattern = dashPattern(loop.reading);
-    if (pattern != loop.linePattern) {
-        if (graphics().dashLine) graphics().dashLine->setPattern(pattern);
-        loop.linePattern = pattern;
-    } else if (!sceneState().redrawNeeded) {
-        return;
-    }
-    drawFrame();
-    if (sceneState().quitRequested) emscripten_cancel_main_loop();
 }
 
 void registerCommands() {
     StartupCommands commands;
+    commands.playTrack = PlayTrack;
+    commands.playSfx = PlaySfx;
     commands.activate = commands::Activate;
     commands.activateSingle = commands::ActivateSingle;
     commands.hide = commands::Hide;
+    commands.pauseTrack = PauseTrack;
+    commands.prevTrack = PrevTrack;
+    commands.nextTrack = NextTrack;
     commands.change = commands::Change;
     commands.scanSubmittable = commands::ScanSubmittable;
     registerStartupCommands(commandRegistry(), commands);
@@ -103,15 +77,38 @@ void registerCommands() {
 int main() {
     using namespace quintora;
     if (chdir("/magazine") != 0) std::fputs("The page wrote no magazine folder\n", stderr);
+    AppState& app = appState();
+    app.windowed = true;
+    app.useSound = soundWanted() != 0;
+    app.launcherConfirmed = true;
+    app.mainWindow.open("Quintora", app.screenWidth, app.screenHeight, ArgbImage{});
+    showSystemCursor(false);
+
+    InitSound(app.useSound);
+    scanMusicFolder(playlist(), [](int) {});
+    JoystickCaps caps;
+    app.joystickPresent = openJoystick(caps);
+    if (app.joystickPresent) calibrateJoystick(app, caps);
+
     GraphicsDevice& device = graphics();
-    if (!device.createDevice(nullptr, kScreenWidth, kScreenHeight, false, 16, 32, true, 0, 1)) {
+    if (!device.createDevice(nullptr, app.screenWidth, app.screenHeight, false, 16, 32, true, 0, 1)) {
         std::fputs("D3D init failed!\n", stderr);
         return 1;
     }
+    startMusic();
     device.createObjects();
+    Sprite* cursor = new Sprite(".\\data\\cursor.png");
+    cursor->center = Vec3{0, 0, 0};
+    app.cursorSprite = cursor;
+
     registerCommands();
-    loadDocument();
-    loop.previous = clockNow();
+    if (!loadDocument()) {
+        showSystemCursor(true);
+        std::fputs("Mag data corrupted\n", stderr);
+        return 0;
+    }
+    if (sceneState().quitRequested) return 0;
+    run = new Run(app);
     emscripten_set_main_loop(iterate, 0, false);
     return 0;
 }

@@ -64,7 +64,23 @@ function startModule(magazine) {
       });
     }],
     onRuntimeInitialized: () => { document.getElementById("status").remove(); },
+    // ExitApp: the run is over; the last picture stays under a note saying so.
+    quintoraEnded: () => {
+      document.title = "Quintora (ended)";
+      (window.Module.quintoraAudio ?? []).forEach((output) => output?.context.close());
+      const note = document.createElement("div");
+      note.id = "end";
+      note.textContent = "The magazine has ended.";
+      document.body.appendChild(note);
+    },
   };
+  // A page may only start sound after the reader has interacted with it.
+  const resumeSound = () => (window.Module.quintoraAudio ?? []).forEach((output) => {
+    if (output && output.context.state === "suspended") output.context.resume();
+  });
+  window.addEventListener("keydown", resumeSound);
+  window.addEventListener("pointerdown", resumeSound);
+  document.getElementById("canvas").addEventListener("contextmenu", (event) => event.preventDefault());
   const script = document.createElement("script");
   script.src = "quintora.js";
   document.body.appendChild(script);
