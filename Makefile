@@ -73,7 +73,10 @@ web: web-setup
 web-serve: web
 	node tools/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
 
-web-test: web
+# The browser test runs the demo magazine, whatever MAGAZINE the last `make web` put in place.
+web-test:
+	@mkdir -p $(WEB_BUILD) && $(MAKE) --no-print-directory web MAGAZINE=$(CURDIR) >$(WEB_BUILD)/build.log 2>&1 || \
+	  { cat $(WEB_BUILD)/build.log; exit 1; }
 	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules node tools/web/test.mjs $(WEB_BUILD)
 
 clean:
