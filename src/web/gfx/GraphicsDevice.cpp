@@ -10,11 +10,15 @@
 #include "web/gfx/GlDashLine.h"
 #include "web/gfx/GlSpriteBatch.h"
 #include "web/gfx/WebDevice.h"
+#include "web/gfx/WebFont.h"
 
 namespace quintora {
 
 namespace {
 
+// Line heights of the two fonts, as on the desktop.
+constexpr int kTextFontHeight = 12;
+constexpr int kLabelFontHeight = 8;
 constexpr float kLineWidth = 1.5f;
 constexpr float kPatternScale = 0.1525f;
 constexpr std::uint32_t kStartPattern = 0x0FFF0FFF;
@@ -211,6 +215,8 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
 
 void GraphicsDevice::createObjects() {
     if (!spriteBatch) spriteBatch = std::make_unique<GlSpriteBatch>(*impl_);
+    if (!textFont) textFont = WebFont::create(*this, kTextFontHeight);
+    if (!labelFont) labelFont = WebFont::create(*this, kLabelFontHeight);
     if (!dashLine) {
         dashLine = std::make_unique<GlDashLine>(*impl_);
         dashLine->setWidth(kLineWidth);

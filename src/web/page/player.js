@@ -24,7 +24,14 @@ function makeDecoder() {
   };
 }
 
+// The face of the 12 px and 8 px fonts; the module draws text only with a loaded face.
+async function loadFace(address) {
+  const face = new FontFace("QuintoraSans", `url(${address})`);
+  document.fonts.add(await face.load());
+}
+
 async function loadMagazine() {
+  await loadFace("fonts/LiberationSans-Regular.ttf");
   const files = await (await fetch("manifest.json")).json();
   const decode = makeDecoder();
   const images = new Map();

@@ -72,7 +72,13 @@ async function runFixtures() {
   window.sceneResults = results;
 }
 
+// The scripts load in order, so the module starts only after the face: the outline labels need it.
 var Module = {
+  preRun: [() => {
+    addRunDependency("face");
+    const face = new FontFace("QuintoraSans", "url(../fonts/LiberationSans-Regular.ttf)");
+    face.load().then((loaded) => document.fonts.add(loaded)).finally(() => removeRunDependency("face"));
+  }],
   quintoraImages: new Map([["quad.png", quadImage()]]),
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
