@@ -1,21 +1,37 @@
 // The scene fixtures of the desktop drawing tests, built again in the browser so that the page can compare
-// the canvas with the same golden images. Every fixture uses the 16 x 8 four-colour picture "quad.png",
-// which the test page decodes before asking for a fixture.
+// the canvas with the same golden images. The pictures fixtures use the 16 x 8 four-colour picture
+// "quad.png", which the test page decodes before asking for a fixture; the text fixture makes the pattern
+// font and its article itself.
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 
+#include "fontgen/FontImage.h"
 #include "gfx/GraphicsDevice.h"
 #include "scene/Item.h"
 #include "scene/SceneFrame.h"
 #include "scene/SceneState.h"
+#include "scene/TextItem.h"
 
 namespace quintora {
 namespace {
 
 constexpr const char* kQuad = "quad.png";
+constexpr const char* kFont = "font.png";
+constexpr const char* kArticle = "article.txt";
+
+// Hands an ARGB picture to the page's decoded images, as if the page had decoded a file of that name.
+EM_JS(void, provideImage, (const char* name, int width, int height, const std::uint32_t* argb), {
+    const words = HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height);
+    const rgba = new Uint8ClampedArray(width * height * 4);
+    words.forEach(function(word, i) {
+        rgba.set([ (word >>> 16) & 255, (word >>> 8) & 255, word & 255, word >>> 24 ], i * 4);
+    });
+    Module.quintoraImages.set(UTF8ToString(name), {width : width, height : height, rgba : rgba});
+});
 
 void clearScene() {
     for (Sprite* sprite : sceneState().allSprites) delete sprite;
@@ -85,16 +101,33 @@ void buildOutlineAll() {
     sceneState().highlightAll = true;
 }
 
+// Three scrolled TextItems in the 16 x 16 pattern font over a four-line article.
+void buildText() {
+    const fontgen::ArgbImage font = fontgen::makePatternFont(16, 16);
+    provideImage(kFont, font.width, font.height, font.pixels.data());
+    std::ofstream(kArticle, std::ios::binary) << "ABCD\nEFGH\nIJKL\nMNOP\n";
+    struct Placement {
+        float y, offsetX, offsetY, height;
+    };
+    for (const Placement& at :
+         {Placement{0, 0, 24, 40}, Placement{50, 12, 0, 32}, Placement{90, 0, -1, 32}}) {
+        auto* made = new TextItem(kFont, kArticle);
+        made->pos = {0, at.y, 0};
+        made->center = {0, 0, 0};
+        made->size = {120, at.height, 0};
+        made->srcOffset = {at.offsetX, at.offsetY, 0};
+        root(made);
+    }
+}
+
 struct Fixture {
     const char* name;
     void (*build)();
 };
 
 constexpr Fixture kFixtures[] = {
-    {"scene_images", buildImages},
-    {"scene_tree", buildTree},
-    {"scene_clip", buildClip},
-    {"scene_outline_all", buildOutlineAll},
+    {"scene_images", buildImages},          {"scene_tree", buildTree}, {"scene_clip", buildClip},
+    {"scene_outline_all", buildOutlineAll}, {"scene_text", buildText},
 };
 
 }  // namespace

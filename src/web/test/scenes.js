@@ -8,6 +8,7 @@ const fixtures = [
   { name: "scene_tree", width: 128, height: 96 },
   { name: "scene_clip", width: 128, height: 96 },
   { name: "scene_outline_all", width: 128, height: 96 },
+  { name: "scene_text", width: 128, height: 128 },
 ];
 
 // A channel may differ by this much (blending and modulation round differently on the GPU).
