@@ -67,8 +67,11 @@ async function changes(page, x, y, was) {
 }
 
 // The demo magazine: its music is heard, a click on a menu button opens the page, Escape goes back and
-// Escape on the cover ends the run with ExitApp.
+// Escape on the cover ends the run with ExitApp, and every sound it played loaded.
 async function demo(page) {
+  // The player prints "Error: NAME" for every sound it cannot load.
+  const loadErrors = [];
+  page.on("console", (message) => { if (message.text().startsWith("Error")) loadErrors.push(message.text()); });
   await page.goto(`http://127.0.0.1:${port}/index.html`);
   await page.waitForFunction(() => window.Module?.quintoraAudio?.length > 0 && !document.getElementById("status"),
                              { timeout: 30000 });
@@ -104,6 +107,8 @@ async function demo(page) {
   await page.keyboard.press("Escape");
   const ended = await page.waitForSelector("#end", { timeout: 5000 }).then(() => true, () => false);
   report("demo_exit_app", ended, ended ? "the end note shows" : "the run did not end");
+  // The click and the chime (wav) played on the way: the browser decoded them.
+  report("demo_sounds_load", loadErrors.length === 0, loadErrors.join("; ") || "every track and effect loaded");
 }
 
 try {

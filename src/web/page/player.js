@@ -1,9 +1,44 @@
-// Starts the player: fetches every file the manifest lists, decodes the pictures with the browser, writes
+// Starts the player: fetches every file the manifest lists, decodes the pictures and the wav, mp3 and flac
+// sounds with the browser, writes
 // the files into the module's file system under /magazine and then loads the module, whose main builds
 // the scene and starts the frame loop.
 "use strict";
 
 const imageTypes = /\.(png|jpe?g|bmp|gif|webp)$/i;
+// Sampled sounds the browser decodes (Ogg Vorbis and tracker modules the module decodes itself).
+const soundTypes = /\.(wav|mp3|flac)$/i;
+
+// The sample rate a WAV or FLAC header gives, or 0: the browser decodes at the rate it is asked for, and
+// the player counts positions at the file's own rate.
+function headerRate(bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const text = (at, length) => String.fromCharCode(...bytes.subarray(at, at + length));
+  if (bytes.length >= 12 && text(0, 4) === "RIFF" && text(8, 4) === "WAVE") {
+    for (let at = 12; at + 16 <= bytes.length; at += 8 + view.getUint32(at + 4, true) + (view.getUint32(at + 4, true) & 1)) {
+      if (text(at, 4) === "fmt ") return view.getUint32(at + 12, true);
+    }
+  }
+  if (bytes.length >= 26 && text(0, 4) === "fLaC") return (view.getUint32(18) >>> 12) & 0xFFFFF;
+  return 0;
+}
+
+// Decodes a whole sound into at most two interleaved channels; null when the browser cannot.
+async function decodeSound(bytes) {
+  const rate = headerRate(bytes) || 44100;
+  const context = new OfflineAudioContext(1, 1, rate);
+  try {
+    const buffer = await context.decodeAudioData(bytes.slice().buffer);
+    const channels = Math.min(buffer.numberOfChannels, 2);
+    const samples = new Float32Array(buffer.length * channels);
+    for (let c = 0; c < channels; ++c) {
+      const plane = buffer.getChannelData(c);
+      for (let i = 0; i < buffer.length; ++i) samples[i * channels + c] = plane[i];
+    }
+    return { rate: buffer.sampleRate, channels, samples };
+  } catch {
+    return null;
+  }
+}
 
 // Decodes with WebGL so that the pixels come back exactly as the file holds them: a 2D canvas keeps
 // premultiplied colour and would round translucent pixels.
@@ -35,6 +70,7 @@ async function loadMagazine() {
   const files = await (await fetch("manifest.json")).json();
   const decode = makeDecoder();
   const images = new Map();
+  const sounds = new Map();
   const contents = await Promise.all(files.map(async (path) => {
     const response = await fetch(encodeURI(path));
     if (!response.ok) return null;
@@ -49,15 +85,20 @@ async function loadMagazine() {
         // Not a picture the browser reads: the player fails to load it, as the desktop one would.
       }
     }
+    if (soundTypes.test(path)) {
+      const sound = await decodeSound(bytes);
+      if (sound) sounds.set(path, sound);
+    }
     return bytes;
   }));
-  return { files, contents, images };
+  return { files, contents, images, sounds };
 }
 
 function startModule(magazine) {
   window.Module = {
     canvas: document.getElementById("canvas"),
     quintoraImages: magazine.images,
+    quintoraSounds: magazine.sounds,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     preRun: [() => {
