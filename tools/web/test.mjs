@@ -91,6 +91,18 @@ async function demo(page) {
   });
   report("demo_music_heard", loudness > 0.01, `peak ${loudness.toFixed(3)}`);
 
+  // F11 switches to the browser's full screen at its release, and back.
+  const fullScreen = async () => {
+    await page.keyboard.down("F11");
+    await pause(200);  // the frame loop asks for the switch; the release is the event that grants it
+    await page.keyboard.up("F11");
+    await pause(300);
+    return page.evaluate(() => document.fullscreenElement?.id ?? "none");
+  };
+  const on = await fullScreen();
+  const off = await fullScreen();
+  report("demo_f11_full_screen", on === "canvas" && off === "none", `full screen ${on}, then ${off}`);
+
   // The button glows once a drawn frame has seen the pointer over it; only then does a click reach it.
   const idle = await canvasPixel(page, 150, 647);
   await page.mouse.move(240, 647);

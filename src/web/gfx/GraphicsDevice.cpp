@@ -2,11 +2,13 @@
 // colour-modulated triangles, the render states, and the back buffer read back for tests.
 //
 // A browser context is never lost in the way a desktop device is (a lost WebGL context is not brought
-// back here), so the device is always Ready and a reset only records the window mode.
+// back here), so the device is always Ready and a reset only switches the mode: full screen is the
+// browser's full-screen API on the canvas, scaled with the aspect kept, bars black.
 #include "gfx/GraphicsDevice.h"
 
 #include <cstdio>
 
+#include "platform/Window.h"
 #include "web/gfx/GlDashLine.h"
 #include "web/gfx/GlSpriteBatch.h"
 #include "web/gfx/WebDevice.h"
@@ -185,6 +187,7 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     d.context = context;
     d.width = width;
     d.height = height;
+    d.windowed = windowed;
     glUseProgram(d.program);
     glUniform2f(glGetUniformLocation(d.program, "size"), static_cast<float>(width),
                 static_cast<float>(height));
@@ -261,7 +264,14 @@ DeviceState GraphicsDevice::testCooperativeLevel() {
 }
 
 bool GraphicsDevice::reset(bool windowed) {
-    return impl_->context != 0;
+    Impl& d = *impl_;
+    if (!d.context) return false;
+    if (windowed == d.windowed) return true;
+    d.windowed = windowed;
+    // The page's window is the canvas itself, so any Window object switches it.
+    Window canvas;
+    canvas.setFullscreen(!windowed);
+    return true;
 }
 
 void GraphicsDevice::notifyRenderReset(bool deviceReset) {}

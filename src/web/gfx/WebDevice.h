@@ -36,6 +36,7 @@ struct GraphicsDevice::Impl {
     GLuint whiteTexture = 0;
     int width = 0;
     int height = 0;
+    bool windowed = true;
 
     bool alphaBlend = false;
     bool scissorOn = false;

@@ -1,6 +1,6 @@
 // The DOM's legacy key codes are the virtual-key numbers the content was written for, so the keys the
-// player knows pass through as they are; the page keeps them (no scrolling, no browser shortcut) except
-// F11, which stays the browser's own full-screen key.
+// player knows pass through as they are; the page keeps them (no scrolling, no browser shortcut), F11
+// too, whose switch the player makes itself through the full-screen API.
 #include "web/platform/BrowserInput.h"
 
 #include <emscripten/html5.h>
@@ -62,7 +62,7 @@ EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* key, void* user) {
     event.type = type == EMSCRIPTEN_EVENT_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
     event.key = virtualKey(key->keyCode);
     input->push(event);
-    return event.key != kKeyOther && event.key != kKeyF11;
+    return event.key != kKeyOther;
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* mouse, void* user) {

@@ -32,6 +32,8 @@ void Window::resizeAroundCentre(int width, int height) {
 
 void Window::setFullscreen(bool on) {
     if (on) {
+        // The browser grants full screen only while it handles an input event, and the frame loop switches
+        // after the event that asked for it: the request waits for the next event (the release of F11).
         EmscriptenFullscreenStrategy strategy{};
         strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
         strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
