@@ -12,7 +12,15 @@ DESTDIR ?=
 # Headless drivers for the suite: SDL otherwise probes x11, wayland and ALSA and prints errors.
 TEST_ENV = SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
-.PHONY: all setup configure build run test test-asan bench lint clean install uninstall package demo screenshots
+# The browser build (emscripten from Debian): `make web MAGAZINE=DIR` puts the page, the module and DIR's
+# data/ into $(WEB_BUILD); `make web-serve` serves it on 127.0.0.1; `make web-test` checks it in
+# headless Chromium. Emscripten's node steps need Debian's node modules and node 20 without its fetch.
+WEB_BUILD ?= build-web
+MAGAZINE ?= .
+WEB_ENV = NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
+WEB_PORT ?= 8080
+
+.PHONY: all setup configure build run test test-asan bench lint clean install uninstall package demo screenshots web web-setup web-serve web-test
 
 all: build
 
@@ -32,9 +40,16 @@ build: configure
 run: setup build
 	$(BUILD)/quintora
 
+# The browser test joins the suite where the web toolchain is installed (tools/setup-web-deps).
+WEB_TOOLCHAIN := $(shell command -v emcmake >/dev/null && command -v node >/dev/null && \
+                   [ -x /usr/bin/chromium ] && echo yes)
+
 test: setup build
 	@cfg=$$(mktemp -d) && trap 'rm -rf "$$cfg"' EXIT && \
 	  cd $(BUILD) && env $(TEST_ENV) XDG_CONFIG_HOME="$$cfg" ctest --output-on-failure -j $(JOBS)
+ifeq ($(WEB_TOOLCHAIN),yes)
+	@$(MAKE) --no-print-directory web-test
+endif
 
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUINTORA_SANITIZE=ON
@@ -72,6 +87,25 @@ package: setup configure
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
+
+web-setup:
+	@JOBS=$(JOBS) tools/setup-web-deps $(WEB_BUILD)
+
+web: web-setup
+	@env $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DQUINTORA_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps/prefix >$(WEB_BUILD)/configure.log || \
+	  { cat $(WEB_BUILD)/configure.log; exit 1; }
+	env $(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
+	@tools/web/assemble $(WEB_BUILD) $(WEB_BUILD)/cmake/site $(MAGAZINE)
+
+web-serve: web
+	node tools/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
+
+# The browser test runs the demo magazine, whatever MAGAZINE the last `make web` put in place.
+web-test:
+	@mkdir -p $(WEB_BUILD) && $(MAKE) --no-print-directory web MAGAZINE=$(CURDIR) >$(WEB_BUILD)/build.log 2>&1 || \
+	  { cat $(WEB_BUILD)/build.log; exit 1; }
+	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules node tools/web/test.mjs $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "gfx/DashRuns.h"
 #include "gfx/GraphicsDevice.h"
 
 struct SDL_Vertex;
@@ -14,20 +15,16 @@ class RendererDashLine : public DashLine {
   public:
     explicit RendererDashLine(GraphicsDevice::Impl& device) : device_(device) {}
 
-    void setWidth(float width) override { width_ = width; }
-    void setPatternScale(float scale) override { patternScale_ = scale; }
-    void setPattern(std::uint32_t pattern) override { pattern_ = pattern; }
+    void setWidth(float width) override { style_.width = width; }
+    void setPatternScale(float scale) override { style_.patternScale = scale; }
+    void setPattern(std::uint32_t pattern) override { style_.pattern = pattern; }
     // The pattern starts with bit 0 at the first point and runs on across the corners. Blended when the
     // device's alpha blending is on, otherwise written as it is.
     void draw(const LinePoint* points, int count, std::uint32_t color) override;
 
   private:
-    void addRun(float ax, float ay, float bx, float by);
-
     GraphicsDevice::Impl& device_;
-    float width_ = 1;
-    float patternScale_ = 1;
-    std::uint32_t pattern_ = 0xFFFFFFFF;
+    DashStyle style_;
     std::vector<float> corners_;  // x, y of four corners per run, filled by draw
 };
 

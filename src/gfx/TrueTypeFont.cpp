@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "gfx/DeviceImpl.h"
+#include "gfx/LineBreaking.h"
 #include "gfx/RendererSpriteBatch.h"
 #include "gfx/TextEncoding.h"
 
@@ -77,36 +78,7 @@ int TrueTypeFont::textWidth(const std::string& utf8) const {
 }
 
 std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int width) const {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= utf8.size()) {
-        std::size_t stop = utf8.find('\n', start);
-        if (stop == std::string::npos) stop = utf8.size();
-        std::string paragraph = utf8.substr(start, stop - start);
-        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-        std::replace(paragraph.begin(), paragraph.end(), '\t', ' ');
-
-        std::string line;
-        bool lineHasWord = false;
-        std::size_t wordStart = 0;
-        while (wordStart <= paragraph.size()) {
-            std::size_t wordEnd = paragraph.find(' ', wordStart);
-            if (wordEnd == std::string::npos) wordEnd = paragraph.size();
-            const std::string word = paragraph.substr(wordStart, wordEnd - wordStart);
-            std::string candidate = wordStart == 0 ? word : line + ' ' + word;
-            if (!lineHasWord || word.empty() || textWidth(candidate) <= width) {
-                line = std::move(candidate);
-            } else {
-                lines.push_back(line);
-                line = word;
-            }
-            lineHasWord = lineHasWord || !word.empty();
-            wordStart = wordEnd + 1;
-        }
-        lines.push_back(line);
-        start = stop + 1;
-    }
-    return lines;
+    return quintora::breakLines(utf8, width, [this](const std::string& line) { return textWidth(line); });
 }
 
 TrueTypeFont::Block* TrueTypeFont::blockFor(std::string_view text, int width) {

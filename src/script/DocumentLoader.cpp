@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/CharConv.h"
 #include "scene/Item.h"
 #include "scene/SceneState.h"
 #include "scene/TextItem.h"
@@ -65,7 +66,7 @@ double leadingNumber(const std::string& text) {
         }
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data() + begin, text.data() + at, value);
+    const auto [end, error] = parseDouble(text.data() + begin, text.data() + at, value);
     (void)end;
     if (error == std::errc::result_out_of_range) {
         // Too large or too small for a double: which one the exponent's sign tells.

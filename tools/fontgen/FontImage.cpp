@@ -1,4 +1,4 @@
-// Drawing bitmap-font images, by our own pattern or from a TrueType face, and writing them as PNG.
+// Drawing bitmap-font images from a TrueType face, and writing them as PNG.
 #include "fontgen/FontImage.h"
 
 #include <SDL2/SDL.h>
@@ -11,8 +11,6 @@ namespace quintora::fontgen {
 
 namespace {
 
-constexpr std::uint32_t kInk = 0xFFFFFFFF;
-
 // Unicode code points of the Windows-1252 bytes 0x80-0x9F; 0 where the code page leaves a byte unused.
 constexpr Uint32 kWindows1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
@@ -24,40 +22,7 @@ Uint32 codePointOf(int code) {
     return static_cast<Uint32>(code);
 }
 
-// Controls, the space, DEL and the no-break space have no ink.
-bool isBlank(int code) {
-    return code <= 32 || code == 127 || code == 160;
-}
-
 }  // namespace
-
-int patternGlyphWidth(int code, int cellW) {
-    if (isBlank(code)) return 0;
-    // Ink from column 1 to column width - 1, leaving the first and the last column of the cell empty.
-    const int widest = cellW - 1;
-    return 2 + code % (widest - 1);
-}
-
-ArgbImage makePatternFont(int cellW, int cellH) {
-    ArgbImage image(cellW * 16, cellH * 16);
-    for (int code = 0; code < 256; ++code) {
-        const int width = patternGlyphWidth(code, cellW);
-        if (width == 0) continue;
-        const int x0 = (code % 16) * cellW;
-        const int y0 = (code / 16) * cellH;
-        const int top = cellH / 4;
-        const int bottom = cellH - 1 - cellH / 8;
-        for (int y = top; y <= bottom; ++y) {
-            for (int x = 1; x < width; ++x) {
-                // A solid frame with the code's bits as rows inside, so that neighbouring glyphs differ.
-                const bool frame = x == 1 || x == width - 1 || y == top || y == bottom;
-                const bool bit = ((code >> ((y - top) % 8)) & 1) != 0;
-                if (frame || bit) image.at(x0 + x, y0 + y) = kInk;
-            }
-        }
-    }
-    return image;
-}
 
 bool makeTrueTypeFont(const std::string& facePath, int pixelSize, int cellW, int cellH, ArgbImage& out,
                       std::string& error) {
@@ -75,7 +40,7 @@ bool makeTrueTypeFont(const std::string& facePath, int pixelSize, int cellW, int
     const int baseline = std::max(0, (cellH - TTF_FontHeight(face)) / 2) + ascent;
     for (int code = 33; code < 256; ++code) {
         const Uint32 point = codePointOf(code);
-        if (point == 0 || isBlank(code)) continue;
+        if (point == 0 || isBlankGlyph(code)) continue;
         SDL_Surface* rendered = TTF_RenderGlyph32_Blended(face, point, SDL_Color{255, 255, 255, 255});
         if (rendered == nullptr) continue;
         SDL_Surface* glyph = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);

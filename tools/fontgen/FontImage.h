@@ -20,6 +20,9 @@ struct ArgbImage {
     std::uint32_t& at(int x, int y) { return pixels[std::size_t(y) * width + x]; }
 };
 
+// Controls, the space (32), DEL (127) and the no-break space (160) have no ink in either font.
+bool isBlankGlyph(int code);
+
 // The width in pixels (counted from the cell's left edge) that makePatternFont gives byte `code`, or 0
 // for a blank cell: control codes, the space (32), 127 and 160.
 int patternGlyphWidth(int code, int cellW);

@@ -1,0 +1,131 @@
+#include "web/gfx/GlSpriteBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace quintora {
+
+namespace {
+
+// Coordinates beyond this come only from broken content.
+constexpr float kFarAway = 1.0e7f;
+
+bool reasonable(float v) {
+    return std::isfinite(v) && std::fabs(v) < kFarAway;
+}
+
+// One axis of a quad: where it lands and how many pixels it covers, and the texels it shows.
+struct Span {
+    double at;
+    double size;
+    double sourceAt;
+    double sourceSize;
+};
+
+// Cuts the span to [low, high) as the software renderer's scaled copy does: the source range shrinks by
+// the cut pixels over the scale, and both ranges are then rounded to whole numbers. An unscaled span is
+// cut exactly. False when nothing is left.
+bool cutToClip(Span& span, int low, int high) {
+    const double scale = span.size / span.sourceSize;
+    double at = span.at;
+    double end = span.at + span.size;
+    double sourceAt = span.sourceAt;
+    double sourceEnd = span.sourceAt + span.sourceSize;
+    if (at < low) {
+        sourceAt += (low - at) / scale;
+        at = low;
+    }
+    if (end > high) {
+        sourceEnd -= (end - high) / scale;
+        end = high;
+    }
+    if (!(end > at)) return false;
+    at = std::floor(at + 0.5);
+    end = std::floor(end + 0.5);
+    sourceAt = std::floor(sourceAt + 0.5);
+    sourceEnd = std::floor(sourceEnd + 0.5);
+    span = {at, end - at, sourceAt, sourceEnd - sourceAt};
+    return span.size > 0 && span.sourceSize > 0;
+}
+
+}  // namespace
+
+bool GlSpriteBatch::begin() {
+    if (!device_.context) return false;
+    device_.transform = {};
+    return true;
+}
+
+void GlSpriteBatch::setTransform(const SpriteTransform& transform) {
+    device_.transform = transform;
+}
+
+void GlSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
+                         float positionX, float positionY, std::uint32_t color) {
+    if (!device_.context) return;
+    const int left = std::max(source.left, 0);
+    const int top = std::max(source.top, 0);
+    const int right = std::min(source.right, texture.width);
+    const int bottom = std::min(source.bottom, texture.height);
+    if (right <= left || bottom <= top) return;
+    // The cache owns the entry; uploading lazily keeps the first draw of an image the only costly one.
+    const GLuint name = device_.textureFor(const_cast<TextureEntry&>(texture));
+    if (!name) return;
+
+    const SpriteTransform& m = device_.transform;
+    const float localX = static_cast<float>(left - source.left) - centerX + positionX;
+    const float localY = static_cast<float>(top - source.top) - centerY + positionY;
+    float x = localX * m.scaleX + m.translateX;
+    float y = localY * m.scaleY + m.translateY;
+    float w = static_cast<float>(right - left) * m.scaleX;
+    float h = static_cast<float>(bottom - top) * m.scaleY;
+    const bool mirrorX = w < 0;
+    const bool mirrorY = h < 0;
+    if (mirrorX) x += w, w = -w;
+    if (mirrorY) y += h, h = -h;
+    if (!(w > 0 && h > 0) || !reasonable(x) || !reasonable(y) || !reasonable(w) || !reasonable(h)) return;
+
+    // The desktop's software renderer places a quad at whole pixels, truncated toward zero, and cuts a
+    // stretched one to the clip rectangle by rounding the source rectangle to whole texels; doing the same
+    // keeps clipped, scaled pictures on the same pixels.
+    Span spanX{static_cast<double>(static_cast<int>(x)), static_cast<double>(static_cast<int>(w)),
+               static_cast<double>(left), static_cast<double>(right - left)};
+    Span spanY{static_cast<double>(static_cast<int>(y)), static_cast<double>(static_cast<int>(h)),
+               static_cast<double>(top), static_cast<double>(bottom - top)};
+    PixelRect clip{0, 0, device_.width, device_.height};
+    if (device_.scissorOn) {
+        clip.left = std::max(clip.left, device_.scissor.left);
+        clip.top = std::max(clip.top, device_.scissor.top);
+        clip.right = std::min(clip.right, device_.scissor.right);
+        clip.bottom = std::min(clip.bottom, device_.scissor.bottom);
+    }
+    if (!mirrorX && !cutToClip(spanX, clip.left, clip.right)) return;
+    if (!mirrorY && !cutToClip(spanY, clip.top, clip.bottom)) return;
+    if (spanX.size <= 0 || spanY.size <= 0) return;
+
+    const auto x0 = static_cast<float>(spanX.at);
+    const auto y0 = static_cast<float>(spanY.at);
+    const auto x1 = static_cast<float>(spanX.at + spanX.size);
+    const auto y1 = static_cast<float>(spanY.at + spanY.size);
+    float u0 = static_cast<float>(spanX.sourceAt / texture.width);
+    float v0 = static_cast<float>(spanY.sourceAt / texture.height);
+    float u1 = static_cast<float>((spanX.sourceAt + spanX.sourceSize) / texture.width);
+    float v1 = static_cast<float>((spanY.sourceAt + spanY.sourceSize) / texture.height);
+    if (mirrorX) std::swap(u0, u1);
+    if (mirrorY) std::swap(v0, v1);
+    const auto r = static_cast<std::uint8_t>(color >> 16);
+    const auto g = static_cast<std::uint8_t>(color >> 8);
+    const auto b = static_cast<std::uint8_t>(color);
+    const auto a = static_cast<std::uint8_t>(color >> 24);
+    const QuadVertex topLeft{x0, y0, u0, v0, r, g, b, a};
+    const QuadVertex topRight{x1, y0, u1, v0, r, g, b, a};
+    const QuadVertex bottomRight{x1, y1, u1, v1, r, g, b, a};
+    const QuadVertex bottomLeft{x0, y1, u0, v1, r, g, b, a};
+    vertices_.assign({topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft});
+    device_.drawTriangles(vertices_, name, true);
+}
+
+void GlSpriteBatch::end() {}
+
+}  // namespace quintora

@@ -1,0 +1,166 @@
+#include "web/gfx/WebFont.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
+#include "gfx/LineBreaking.h"
+#include "gfx/TextEncoding.h"
+#include "web/gfx/WebDevice.h"
+
+namespace quintora {
+
+namespace {
+
+// Enough for every text a page shows at once; the oldest block goes first when more are in use.
+constexpr std::size_t kMaxBlocks = 256;
+constexpr int kMaxBlockSide = 4096;
+
+// The face the page loaded (player.js) before the module started; 1 when it is there.
+EM_JS(int, faceLoaded, (), { return document.fonts && document.fonts.check("12px QuintoraSans") ? 1 : 0; });
+
+// The largest pixel size whose rounded-up ascent plus descent fits `lineHeight`; its ascent in *ascent.
+EM_JS(int, sizeForLineHeight, (int lineHeight, int* ascent), {
+    const context = (Module.quintoraTextContext =
+                         Module.quintoraTextContext || new OffscreenCanvas(1, 1).getContext("2d"));
+    let best = 0;
+    for (let size = 1; size <= lineHeight * 2; ++size) {
+        context.font = size + "px QuintoraSans";
+        const metrics = context.measureText("Hg");
+        const up = Math.ceil(metrics.fontBoundingBoxAscent);
+        if (up + Math.ceil(metrics.fontBoundingBoxDescent) > lineHeight && best > 0) break;
+        best = size;
+        HEAP32[ascent >> 2] = up;
+    }
+    return best;
+});
+
+EM_JS(int, measureLine, (int size, const char* text), {
+    const context = Module.quintoraTextContext;
+    context.font = size + "px QuintoraSans";
+    return Math.ceil(context.measureText(UTF8ToString(text)).width);
+});
+
+// Renders the lines (separated by "\n") in white, `step` px apart, into a width x height block and copies
+// its pixels as ARGB words with the glyphs' coverage as alpha.
+EM_JS(void, renderLines,
+      (int size, int ascent, int step, const char* text, int width, int height, std::uint32_t* argb), {
+          const canvas = new OffscreenCanvas(width, height);
+          const context = canvas.getContext("2d");
+          context.font = size + "px QuintoraSans";
+          context.fillStyle = "#fff";
+          context.textBaseline = "alphabetic";
+          UTF8ToString(text).split("\n").forEach(function(line, row) {
+              if (line.length > 0) context.fillText(line, 0, row * step + ascent);
+          });
+          const rgba = context.getImageData(0, 0, width, height).data;
+          const out = HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height);
+          for (let i = 0; i < out.length; ++i) out[i] = ((rgba[i * 4 + 3] << 24) | 0xFFFFFF) >>> 0;
+      });
+
+std::string blockKey(std::string_view text, int width) {
+    std::string key(text);
+    key += '\0';
+    key += std::to_string(width);
+    return key;
+}
+
+}  // namespace
+
+std::unique_ptr<WebFont> WebFont::create(GraphicsDevice& device, int lineHeight) {
+    if (faceLoaded() == 0) return nullptr;
+    int ascent = 0;
+    const int size = sizeForLineHeight(lineHeight, &ascent);
+    if (size <= 0) return nullptr;
+    return std::unique_ptr<WebFont>(new WebFont(device, lineHeight, size, ascent));
+}
+
+WebFont::WebFont(GraphicsDevice& device, int lineHeight, int pixelSize, int ascent)
+    : device_(device), lineHeight_(lineHeight), pixelSize_(pixelSize), ascent_(ascent) {}
+
+WebFont::~WebFont() {
+    onDeviceLost();
+}
+
+void WebFont::release(Block& block) {
+    if (block.image && block.image->texture) {
+        if (block.image->texture->name) glDeleteTextures(1, &block.image->texture->name);
+        delete block.image->texture;
+        block.image->texture = nullptr;
+    }
+}
+
+void WebFont::onDeviceLost() {
+    for (auto& [key, block] : blocks_) release(block);
+    blocks_.clear();
+}
+
+int WebFont::textWidth(const std::string& utf8) const {
+    return utf8.empty() ? 0 : measureLine(pixelSize_, utf8.c_str());
+}
+
+std::vector<std::string> WebFont::breakLines(const std::string& utf8, int width) const {
+    return quintora::breakLines(utf8, width, [this](const std::string& line) { return textWidth(line); });
+}
+
+WebFont::Block* WebFont::blockFor(std::string_view text, int width) {
+    const std::string key = blockKey(text, width);
+    auto found = blocks_.find(key);
+    if (found != blocks_.end()) {
+        found->second.lastUse = ++useClock_;
+        return &found->second;
+    }
+    if (blocks_.size() >= kMaxBlocks) evictOldest();
+
+    Block block;
+    block.lastUse = ++useClock_;
+    const std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width);
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, textWidth(line));
+    const int blockWidth = std::min({widest, width, kMaxBlockSide});
+    const std::size_t rows =
+        std::min(lines.size(), static_cast<std::size_t>(kMaxBlockSide / lineHeight_ + 1));
+    const int blockHeight = std::min(static_cast<int>(rows) * lineHeight_, kMaxBlockSide);
+    if (blockWidth > 0 && blockHeight > 0) {
+        std::string joined;
+        for (std::size_t row = 0; row < rows; ++row) joined += (row > 0 ? "\n" : "") + lines[row];
+        auto image = std::make_unique<TextureEntry>();
+        image->width = blockWidth;
+        image->height = blockHeight;
+        image->pixels.assign(static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight), 0);
+        renderLines(pixelSize_, ascent_, lineHeight_, joined.c_str(), blockWidth, blockHeight,
+                    image->pixels.data());
+        image->texture = new TextureEntry::Texture;
+        block.image = std::move(image);
+    }
+    return &blocks_.emplace(key, std::move(block)).first->second;
+}
+
+void WebFont::evictOldest() {
+    auto oldest = blocks_.begin();
+    for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    if (oldest == blocks_.end()) return;
+    release(oldest->second);
+    blocks_.erase(oldest);
+}
+
+void WebFont::drawText(std::string_view text, PixelRect layout, std::uint32_t color) {
+    if (!device_.hasDevice() || !device_.spriteBatch || text.empty()) return;
+    const int width = layout.right - layout.left;
+    const int height = layout.bottom - layout.top;
+    if (width <= 0 || height <= 0) return;
+    Block* block = blockFor(text, width);
+    if (!block || !block->image) return;
+    const PixelRect source{0, 0, std::min(block->image->width, width),
+                           std::min(block->image->height, height)};
+    device_.spriteBatch->draw(*block->image, source, 0, 0, static_cast<float>(layout.left),
+                              static_cast<float>(layout.top), color);
+}
+
+void WebFont::preloadText(std::string_view text) {
+    textWidth(toDisplayUtf8(text));
+}
+
+}  // namespace quintora

@@ -1,0 +1,55 @@
+// A Font over the page's Liberation Sans web font: word-broken blocks of text rendered once by the
+// browser's canvas text into a texture, kept while they are in use, and drawn colour-modulated through
+// the sprite batch, so that they are placed and clipped as pictures are.
+//
+// Size: the largest pixel size whose line height (ascent + descent, each rounded up) does not exceed the
+// requested height; lines are stepped by exactly that height, as on the desktop.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "gfx/GraphicsDevice.h"
+#include "gfx/TextureCache.h"
+
+namespace quintora {
+
+class WebFont : public Font {
+  public:
+    // Null when the page has not loaded the face.
+    static std::unique_ptr<WebFont> create(GraphicsDevice& device, int lineHeight);
+    ~WebFont() override;
+
+    void drawText(std::string_view text, PixelRect layout, std::uint32_t color) override;
+    void preloadText(std::string_view text) override;
+    int lineHeight() const override { return lineHeight_; }
+    void onDeviceLost() override;
+
+    // The lines `utf8` breaks into for a layout `width` px wide: at explicit line breaks, and at spaces
+    // where the next word would pass the width; a word wider than the layout stands alone on its line.
+    std::vector<std::string> breakLines(const std::string& utf8, int width) const;
+    int textWidth(const std::string& utf8) const;
+
+  private:
+    struct Block {
+        std::unique_ptr<TextureEntry> image;  // null when the block holds no ink
+        std::uint64_t lastUse = 0;
+    };
+
+    WebFont(GraphicsDevice& device, int lineHeight, int pixelSize, int ascent);
+    Block* blockFor(std::string_view text, int width);
+    void evictOldest();
+    void release(Block& block);
+
+    GraphicsDevice& device_;
+    int lineHeight_;
+    int pixelSize_;
+    int ascent_;
+    std::unordered_map<std::string, Block> blocks_;
+    std::uint64_t useClock_ = 0;
+};
+
+}  // namespace quintora

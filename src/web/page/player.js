@@ -1,0 +1,139 @@
+// Starts the player: fetches every file the manifest lists, decodes the pictures and the wav, mp3 and flac
+// sounds with the browser, writes
+// the files into the module's file system under /magazine and then loads the module, whose main builds
+// the scene and starts the frame loop.
+"use strict";
+
+const imageTypes = /\.(png|jpe?g|bmp|gif|webp)$/i;
+// Sampled sounds the browser decodes (Ogg Vorbis and tracker modules the module decodes itself).
+const soundTypes = /\.(wav|mp3|flac)$/i;
+
+// The sample rate a WAV or FLAC header gives, or 0: the browser decodes at the rate it is asked for, and
+// the player counts positions at the file's own rate.
+function headerRate(bytes) {
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const text = (at, length) => String.fromCharCode(...bytes.subarray(at, at + length));
+  if (bytes.length >= 12 && text(0, 4) === "RIFF" && text(8, 4) === "WAVE") {
+    for (let at = 12; at + 16 <= bytes.length; at += 8 + view.getUint32(at + 4, true) + (view.getUint32(at + 4, true) & 1)) {
+      if (text(at, 4) === "fmt ") return view.getUint32(at + 12, true);
+    }
+  }
+  if (bytes.length >= 26 && text(0, 4) === "fLaC") return (view.getUint32(18) >>> 12) & 0xFFFFF;
+  return 0;
+}
+
+// Decodes a whole sound into at most two interleaved channels; null when the browser cannot.
+async function decodeSound(bytes) {
+  const rate = headerRate(bytes) || 44100;
+  const context = new OfflineAudioContext(1, 1, rate);
+  try {
+    const buffer = await context.decodeAudioData(bytes.slice().buffer);
+    const channels = Math.min(buffer.numberOfChannels, 2);
+    const samples = new Float32Array(buffer.length * channels);
+    for (let c = 0; c < channels; ++c) {
+      const plane = buffer.getChannelData(c);
+      for (let i = 0; i < buffer.length; ++i) samples[i * channels + c] = plane[i];
+    }
+    return { rate: buffer.sampleRate, channels, samples };
+  } catch {
+    return null;
+  }
+}
+
+// Decodes with WebGL so that the pixels come back exactly as the file holds them: a 2D canvas keeps
+// premultiplied colour and would round translucent pixels.
+function makeDecoder() {
+  const gl = new OffscreenCanvas(1, 1).getContext("webgl2");
+  const texture = gl.createTexture();
+  const framebuffer = gl.createFramebuffer();
+  return (bitmap) => {
+    gl.bindTexture(gl.TEXTURE_2D, texture);
+    gl.pixelStorei(gl.UNPACK_PREMULTIPLY_ALPHA_WEBGL, false);
+    gl.pixelStorei(gl.UNPACK_COLORSPACE_CONVERSION_WEBGL, gl.NONE);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA8, gl.RGBA, gl.UNSIGNED_BYTE, bitmap);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+    gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+    const rgba = new Uint8Array(bitmap.width * bitmap.height * 4);
+    gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE, rgba);
+    return { width: bitmap.width, height: bitmap.height, rgba };
+  };
+}
+
+// The face of the 12 px and 8 px fonts; the module draws text only with a loaded face.
+async function loadFace(address) {
+  const face = new FontFace("QuintoraSans", `url(${address})`);
+  document.fonts.add(await face.load());
+}
+
+async function loadMagazine() {
+  await loadFace("fonts/LiberationSans-Regular.ttf");
+  const files = await (await fetch("manifest.json")).json();
+  const decode = makeDecoder();
+  const images = new Map();
+  const sounds = new Map();
+  const contents = await Promise.all(files.map(async (path) => {
+    const response = await fetch(encodeURI(path));
+    if (!response.ok) return null;
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    if (imageTypes.test(path)) {
+      try {
+        const bitmap = await createImageBitmap(new Blob([bytes]),
+                                               { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+        images.set(path, decode(bitmap));
+        bitmap.close();
+      } catch {
+        // Not a picture the browser reads: the player fails to load it, as the desktop one would.
+      }
+    }
+    if (soundTypes.test(path)) {
+      const sound = await decodeSound(bytes);
+      if (sound) sounds.set(path, sound);
+    }
+    return bytes;
+  }));
+  return { files, contents, images, sounds };
+}
+
+function startModule(magazine) {
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    quintoraImages: magazine.images,
+    quintoraSounds: magazine.sounds,
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    preRun: [() => {
+      const fs = window.Module.FS;
+      fs.mkdir("/magazine");
+      magazine.files.forEach((path, i) => {
+        if (!magazine.contents[i]) return;
+        const slash = path.lastIndexOf("/");
+        if (slash > 0) fs.mkdirTree(`/magazine/${path.substring(0, slash)}`);
+        fs.writeFile(`/magazine/${path}`, magazine.contents[i]);
+      });
+    }],
+    onRuntimeInitialized: () => { document.getElementById("status").remove(); },
+    // ExitApp: the run is over; the last picture stays under a note saying so.
+    quintoraEnded: () => {
+      document.title = "Quintora (ended)";
+      (window.Module.quintoraAudio ?? []).forEach((output) => output?.context.close());
+      const note = document.createElement("div");
+      note.id = "end";
+      note.textContent = "The magazine has ended.";
+      document.body.appendChild(note);
+    },
+  };
+  // A page may only start sound after the reader has interacted with it.
+  const resumeSound = () => (window.Module.quintoraAudio ?? []).forEach((output) => {
+    if (output && output.context.state === "suspended") output.context.resume();
+  });
+  window.addEventListener("keydown", resumeSound);
+  window.addEventListener("pointerdown", resumeSound);
+  document.getElementById("canvas").addEventListener("contextmenu", (event) => event.preventDefault());
+  const script = document.createElement("script");
+  script.src = "quintora.js";
+  document.body.appendChild(script);
+}
+
+loadMagazine().then(startModule).catch((error) => {
+  document.getElementById("status").textContent = `The magazine could not be loaded: ${error}`;
+});
