@@ -116,7 +116,13 @@ async function demo(page) {
   const articles = await canvasPixel(page, 512, 60);
   await page.keyboard.press("Escape");
   await changes(page, 512, 60, articles);  // back on the cover
+  // Escape on the cover asks whether to leave; Right chooses Quit, whose Enter runs ExitApp.
+  await pause(300);
   await page.keyboard.press("Escape");
+  await pause(400);
+  await page.keyboard.press("ArrowRight");
+  await pause(200);
+  await page.keyboard.press("Enter");
   const ended = await page.waitForSelector("#end", { timeout: 5000 }).then(() => true, () => false);
   report("demo_exit_app", ended, ended ? "the end note shows" : "the run did not end");
   // The click and the chime (wav) played on the way: the browser decoded them.

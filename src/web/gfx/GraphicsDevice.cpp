@@ -359,6 +359,12 @@ bool GraphicsDevice::readPixels(std::vector<std::uint32_t>& argb, int& width, in
     return true;
 }
 
+// Screenshots are written by the desktop player's scripted input; a page has no folder to put them in, and
+// the browser test reads the canvas itself.
+bool GraphicsDevice::saveBackBuffer(const std::string&) {
+    return false;
+}
+
 GraphicsDevice& graphics() {
     static GraphicsDevice device;
     return device;
