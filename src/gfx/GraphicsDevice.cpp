@@ -21,8 +21,16 @@ namespace {
 
 unsigned generationCounter = 0;
 
+// Scissor edges beyond this many pixels either side of the target cut nothing more than the target's own
+// edge does. Content can place a box's ends anywhere up to the int limits, and neither their distance
+// nor SDL's own end = start + size fits an int there.
+constexpr int kScissorReach = 1 << 24;
+
 SDL_Rect toSdlRect(PixelRect r) {
-    return {r.left, r.top, std::max(r.right - r.left, 0), std::max(r.bottom - r.top, 0)};
+    const auto near = [](int edge) { return std::clamp(edge, -kScissorReach, kScissorReach); };
+    const int left = near(r.left);
+    const int top = near(r.top);
+    return {left, top, std::max(near(r.right) - left, 0), std::max(near(r.bottom) - top, 0)};
 }
 
 // Line heights of the two fonts, chosen to match the 12 and 8 pixel cell heights they stand in for.

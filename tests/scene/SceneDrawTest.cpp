@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "SceneFixture.h"
 #include "fontgen/FontImage.h"
@@ -134,6 +135,30 @@ TEST_F(SceneDraw, ChildrenComposeAboutTheParentCentreAndHiddenBranchesVanish) {
     EXPECT_EQ(child->pos.x, 20);
     EXPECT_EQ(child->scale.x, 1);
     EXPECT_TRUE(test::matchesGolden("scene_tree", image));
+}
+
+// Boxes whose ends saturate at the int limits, or are not numbers at all: the scissor is still a plain
+// rectangle (the sanitizer build checks the arithmetic), and a box covering the frame cuts nothing.
+TEST_F(SceneDraw, ClipBoxesAtTheIntLimitsStillClip) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float x, w, h;
+        bool childShows;
+    } rows[] = {
+        {-1, 3e9f, 3e9f, true}, {-1, inf, inf, true},   {2, 3e9f, 16, true},   {10, 3e9f, 3e9f, false},
+        {-1, nan, 16, false},    {-1, -3e9f, 16, false}, {-1, 3e9f, -inf, false},
+    };
+    for (const auto& row : rows) {
+        destroySprites();
+        resetScene();
+        Item* panel = root(item("panel", row.x, 0, row.w, row.h));
+        panel->clip = true;
+        panel->addChild(picture("child", 4 - row.x, 4));
+        const test::TestImage image = frame(32, 16);
+        EXPECT_EQ(image.at(4, 4) == kMarker, row.childShows) << row.x << " " << row.w << " " << row.h;
+        EXPECT_TRUE(sceneState().clipStack.empty());
+    }
 }
 
 TEST_F(SceneDraw, NestedClipReplacesItsAncestorsRectangleUntilItPops) {
