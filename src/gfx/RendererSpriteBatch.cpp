@@ -103,8 +103,8 @@ void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, fl
     SDL_FRect dst;
     int flip = SDL_FLIP_NONE;
     if (!placeQuad(static_cast<float>(std::int64_t{left} - source.left) - centerX + positionX,
-                   static_cast<float>(std::int64_t{top} - source.top) - centerY + positionY, static_cast<float>(src.w),
-                   static_cast<float>(src.h), device_.transform, dst, flip)) {
+                   static_cast<float>(std::int64_t{top} - source.top) - centerY + positionY,
+                   static_cast<float>(src.w), static_cast<float>(src.h), device_.transform, dst, flip)) {
         return;
     }
     if (device_.clearPending) {

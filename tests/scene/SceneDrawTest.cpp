@@ -146,8 +146,8 @@ TEST_F(SceneDraw, ClipBoxesAtTheIntLimitsStillClip) {
         float x, w, h;
         bool childShows;
     } rows[] = {
-        {-1, 3e9f, 3e9f, true}, {-1, inf, inf, true},   {2, 3e9f, 16, true},   {10, 3e9f, 3e9f, false},
-        {-1, nan, 16, false},    {-1, -3e9f, 16, false}, {-1, 3e9f, -inf, false},
+        {-1, 3e9f, 3e9f, true}, {-1, inf, inf, true},   {2, 3e9f, 16, true},     {10, 3e9f, 3e9f, false},
+        {-1, nan, 16, false},   {-1, -3e9f, 16, false}, {-1, 3e9f, -inf, false},
     };
     for (const auto& row : rows) {
         destroySprites();

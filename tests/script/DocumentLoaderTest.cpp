@@ -144,7 +144,8 @@ TEST_F(DocumentLoaderTest, LongFlagsAndNumbersReadInOnePass) {
     for (const auto& row : rows) {
         const std::string attrs = "show=\"" + row.value + "\" clip=\"" + row.value + "\" x=\"" + row.value +
                                   "\" w=\"" + row.value + "\"";
-        ASSERT_TRUE(loadDocumentFrom(folder.write("flags.zrk", "<doc><item name=\"f\" " + attrs + "/></doc>")));
+        ASSERT_TRUE(
+            loadDocumentFrom(folder.write("flags.zrk", "<doc><item name=\"f\" " + attrs + "/></doc>")));
         const Item* item = rootNamed("f");
         ASSERT_NE(item, nullptr);
         const std::string shown = row.value.substr(0, 12);
