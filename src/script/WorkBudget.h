@@ -1,0 +1,36 @@
+// The work that one outermost command line (one event's handler line, one timer tick) may start: the
+// commands it runs, nested lines included, and the text its macro expansions produce. Nesting alone does
+// not bound it: thirty macros that each call the next twice make 2^30 calls well inside the nesting
+// bound, and placeholders inside argument words can make an expansion grow exponentially.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quintora {
+
+class WorkBudget {
+  public:
+    static constexpr std::uint64_t kMaxCommands = 1000000;
+    static constexpr std::size_t kMaxExpandedText = std::size_t{16} << 20;
+
+    // A new outermost line starts with the whole budget.
+    void begin(const std::string& line);
+    // Counts one command; false once more than kMaxCommands have run.
+    bool spendCommand();
+    // The expansion bytes still allowed; spendText takes `bytes` of them, false when they are not there
+    // (nothing is taken then).
+    std::size_t textLeft() const { return textLeft_; }
+    bool spendText(std::size_t bytes);
+    // Says on standard error, once per outermost line text, that the rest of the line was dropped at
+    // the command `where`.
+    void reportExhausted(const std::string& where);
+
+  private:
+    std::string line_;
+    std::uint64_t commands_ = 0;
+    std::size_t textLeft_ = kMaxExpandedText;
+};
+
+}  // namespace quintora
