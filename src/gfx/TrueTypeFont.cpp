@@ -4,6 +4,7 @@
 #include "gfx/TrueTypeFont.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "gfx/DeviceImpl.h"
 #include "gfx/RendererSpriteBatch.h"
@@ -17,6 +18,17 @@ namespace {
 constexpr std::size_t kMaxBlocks = 256;
 // The largest block texture: every renderer takes this size, and more never fits on the screen.
 constexpr int kMaxBlockSide = 4096;
+// A line of more bytes than this is wider than any block (a glyph is a pixel wide at the least, and a
+// character four bytes at the most), so it is neither measured nor rendered further.
+constexpr std::size_t kMaxLineBytes = 4 * kMaxBlockSide;
+
+// The start of `line` that a block can show: at most kMaxLineBytes, cut before a UTF-8 continuation byte.
+std::string visiblePart(const std::string& line) {
+    if (line.size() <= kMaxLineBytes) return line;
+    std::size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    return line.substr(0, cut);
+}
 
 std::string blockKey(std::string_view text, int width) {
     std::string key(text);
@@ -76,10 +88,20 @@ int TrueTypeFont::textWidth(const std::string& utf8) const {
     return w;
 }
 
-std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int width) const {
+// Breaking measures each word once and the whole line only near the layout's edge. The width of a line
+// with one more word is its width so far plus that of " word", give or take the overhang and kerning at
+// the join, which kJoinSlack bounds; the uncertainty of the running width grows by that much a word until
+// an exact measure resets it. A line of thousands of words thus costs no more than its own length.
+std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int width,
+                                                  std::size_t maxLines) const {
+    const long long kJoinSlack = lineHeight_;
+    const long long kTooWide = std::numeric_limits<int>::max();
+    auto measured = [this, kTooWide](const std::string& text) {
+        return text.size() > kMaxLineBytes ? kTooWide : static_cast<long long>(textWidth(text));
+    };
     std::vector<std::string> lines;
     std::size_t start = 0;
-    while (start <= utf8.size()) {
+    while (start <= utf8.size() && lines.size() < maxLines) {
         std::size_t stop = utf8.find('\n', start);
         if (stop == std::string::npos) stop = utf8.size();
         std::string paragraph = utf8.substr(start, stop - start);
@@ -87,18 +109,42 @@ std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int w
         std::replace(paragraph.begin(), paragraph.end(), '\t', ' ');
 
         std::string line;
+        long long lineWidth = 0;
+        long long uncertainty = 0;
         bool lineHasWord = false;
         std::size_t wordStart = 0;
-        while (wordStart <= paragraph.size()) {
+        while (wordStart <= paragraph.size() && lines.size() < maxLines) {
             std::size_t wordEnd = paragraph.find(' ', wordStart);
             if (wordEnd == std::string::npos) wordEnd = paragraph.size();
             const std::string word = paragraph.substr(wordStart, wordEnd - wordStart);
-            std::string candidate = wordStart == 0 ? word : line + ' ' + word;
-            if (!lineHasWord || word.empty() || textWidth(candidate) <= width) {
-                line = std::move(candidate);
-            } else {
-                lines.push_back(line);
+            if (wordStart == 0) {
                 line = word;
+                lineWidth = measured(line);
+                uncertainty = 0;
+            } else {
+                long long next = std::min(kTooWide, lineWidth + measured(" " + word));
+                long long nextUncertainty = uncertainty + kJoinSlack;
+                bool fits = !lineHasWord || word.empty();
+                if (!fits && line.size() + 1 + word.size() <= kMaxLineBytes) {
+                    if (next + nextUncertainty <= width) {
+                        fits = true;
+                    } else if (next - nextUncertainty <= width) {
+                        next = textWidth(line + ' ' + word);
+                        nextUncertainty = 0;
+                        fits = next <= width;
+                    }
+                }
+                if (fits) {
+                    line += ' ';
+                    line += word;
+                    lineWidth = next;
+                    uncertainty = nextUncertainty;
+                } else {
+                    lines.push_back(line);
+                    line = word;
+                    lineWidth = measured(line);
+                    uncertainty = 0;
+                }
             }
             lineHasWord = lineHasWord || !word.empty();
             wordStart = wordEnd + 1;
@@ -106,6 +152,7 @@ std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int w
         lines.push_back(line);
         start = stop + 1;
     }
+    if (lines.size() > maxLines) lines.resize(maxLines);
     return lines;
 }
 
@@ -120,12 +167,16 @@ TrueTypeFont::Block* TrueTypeFont::blockFor(std::string_view text, int width) {
 
     Block block;
     block.lastUse = ++useClock_;
-    const std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width);
+    // Only the lines and the part of each that fit a block are laid out: a text visual shows its top.
+    const auto maxRows = static_cast<std::size_t>(kMaxBlockSide / lineHeight_ + 1);
+    std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width, maxRows);
     int widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, textWidth(line));
+    for (std::string& line : lines) {
+        line = visiblePart(line);
+        widest = std::max(widest, textWidth(line));
+    }
     block.width = std::min({widest, width, kMaxBlockSide});
-    const std::size_t rows =
-        std::min(lines.size(), static_cast<std::size_t>(kMaxBlockSide / lineHeight_ + 1));
+    const std::size_t rows = std::min(lines.size(), maxRows);
     block.height = std::min(static_cast<int>(rows) * lineHeight_, kMaxBlockSide);
 
     if (block.width > 0 && block.height > 0) {

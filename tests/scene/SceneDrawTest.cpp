@@ -239,7 +239,9 @@ TEST_F(SceneDraw, TextItemScrollsByCellsAndDropsCharactersOnTheLeft) {
     textItem(90, 0, -1, 32);  // scrolled above the text: nothing shows
 
     const test::TestImage image = frame(128, 128);
-    EXPECT_EQ(vertical->lines, (std::vector<std::string>{"ABCD\n", "EFGH\n", "IJKL\n", "MNOP\n"}));
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < vertical->lineCount(); ++k) lines.emplace_back(vertical->line(k));
+    EXPECT_EQ(lines, (std::vector<std::string>{"ABCD\n", "EFGH\n", "IJKL\n", "MNOP\n"}));
     struct Probe {
         int x, y;
         std::uint32_t colour;
