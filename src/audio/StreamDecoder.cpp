@@ -6,10 +6,17 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 namespace quintora {
 namespace {
+
+bool saneFormat(long long rate, long long channels, long long frames) {
+    return rate >= 1 && rate <= StreamDecoder::kMaxRate && channels >= 1 &&
+           channels <= StreamDecoder::kMaxChannels && frames >= 0 &&
+           static_cast<unsigned long long>(frames) <= StreamDecoder::kMaxLengthFrames;
+}
 
 class VorbisDecoder : public StreamDecoder {
   public:
@@ -24,7 +31,7 @@ class VorbisDecoder : public StreamDecoder {
         decoder->opened_ = true;
         const vorbis_info* info = ov_info(&decoder->file_, -1);
         const ogg_int64_t total = ov_pcm_total(&decoder->file_, -1);
-        if (info == nullptr || info->channels < 1 || info->rate < 1 || total < 0) return nullptr;
+        if (info == nullptr || !saneFormat(info->rate, info->channels, total)) return nullptr;
         decoder->rate_ = static_cast<int>(info->rate);
         decoder->channels_ = std::min(info->channels, 2);
         decoder->length_ = static_cast<std::uint64_t>(total);
@@ -71,7 +78,7 @@ class SndfileDecoder : public StreamDecoder {
         auto decoder = std::unique_ptr<SndfileDecoder>(new SndfileDecoder);
         SF_INFO info{};
         decoder->file_ = sf_open(path.c_str(), SFM_READ, &info);
-        if (decoder->file_ == nullptr || info.channels < 1 || info.samplerate < 1 || info.frames < 0)
+        if (decoder->file_ == nullptr || !saneFormat(info.samplerate, info.channels, info.frames))
             return nullptr;
         decoder->fileChannels_ = info.channels;
         decoder->rate_ = info.samplerate;
@@ -107,8 +114,12 @@ class SndfileDecoder : public StreamDecoder {
 }  // namespace
 
 std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path) {
-    if (auto vorbis = VorbisDecoder::open(path)) return vorbis;
-    return SndfileDecoder::open(path);
+    try {
+        if (auto vorbis = VorbisDecoder::open(path)) return vorbis;
+        return SndfileDecoder::open(path);
+    } catch (const std::exception&) {
+        return nullptr;  // out of memory for what the file claims: it does not load
+    }
 }
 
 }  // namespace quintora
