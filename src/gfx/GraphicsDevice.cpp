@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "gfx/DeviceImpl.h"
 #include "gfx/Letterbox.h"
@@ -19,7 +20,11 @@ namespace quintora {
 
 namespace {
 
-unsigned generationCounter = 0;
+std::map<SDL_Renderer*, unsigned>& liveRenderers() {
+    static std::map<SDL_Renderer*, unsigned> serials;
+    return serials;
+}
+unsigned lastSerial = 0;
 
 // Scissor edges beyond this many pixels either side of the target cut nothing more than the target's own
 // edge does. Content can place a box's ends anywhere up to the int limits, and neither their distance
@@ -42,12 +47,17 @@ constexpr std::uint32_t kStartPattern = 0x0FFF0FFF;
 
 }  // namespace
 
-unsigned rendererGeneration() {
-    return generationCounter;
+unsigned rendererSerial(SDL_Renderer* renderer) {
+    const auto found = liveRenderers().find(renderer);
+    return found == liveRenderers().end() ? 0 : found->second;
 }
 
-void advanceRendererGeneration() {
-    ++generationCounter;
+void rendererCreated(SDL_Renderer* renderer) {
+    if (renderer) liveRenderers()[renderer] = ++lastSerial;
+}
+
+void rendererDestroyed(SDL_Renderer* renderer) {
+    liveRenderers().erase(renderer);
 }
 
 void GraphicsDevice::Impl::applyScissor() {
@@ -153,7 +163,7 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     d.resetPending = false;
     d.deviceResetPending = false;
     d.clearPending = false;
-    advanceRendererGeneration();
+    rendererCreated(renderer);
     d.bindBackBuffer();
     return true;
 }
@@ -265,7 +275,7 @@ bool GraphicsDevice::reset(bool windowed) {
             SDL_DestroyTexture(d.backBuffer);
             d.backBuffer = fresh;
             dropCachedTextures();
-            advanceRendererGeneration();
+            rendererCreated(d.renderer);
         }
         d.resetPending = false;
         d.deviceResetPending = false;
@@ -300,6 +310,7 @@ void GraphicsDevice::releaseDevice() {
     // Everything holding renderer textures lets go of them while the renderer still exists.
     onDeviceLost();
     dropCachedTextures();
+    rendererDestroyed(d.renderer);
     SDL_DestroyRenderer(d.renderer);
     d.clearPending = false;
     d.renderer = nullptr;
@@ -307,7 +318,6 @@ void GraphicsDevice::releaseDevice() {
     d.window = nullptr;
     d.resetPending = false;
     d.deviceResetPending = false;
-    advanceRendererGeneration();
 }
 
 bool GraphicsDevice::hasDevice() const {
