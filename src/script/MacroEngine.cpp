@@ -151,6 +151,7 @@ std::string expandMacro(std::string text, std::string args) {
 }
 
 void installCommandEngine() {
+    budget.resetWindow();
     setCommandRunner(&runCommandLine);
 }
 

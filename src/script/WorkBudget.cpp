@@ -1,6 +1,7 @@
 // The work budget of one outermost command line.
 #include "script/WorkBudget.h"
 
+#include <chrono>
 #include <cstdio>
 #include <set>
 
@@ -13,6 +14,10 @@ constexpr std::size_t kQuotedLength = 60;
 // A document has few lines that overrun; past this many distinct ones nothing more is said.
 constexpr std::size_t kMaxReportedLines = 64;
 
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 std::string quoted(const std::string& text) {
     return text.size() > kQuotedLength ? text.substr(0, kQuotedLength) + "..." : text;
 }
@@ -24,10 +29,20 @@ void WorkBudget::begin(const std::string& line) {
     line_.assign(line, 0, kQuotedLength + 1);
     commands_ = 0;
     textLeft_ = kMaxExpandedText;
+    const double now = secondsNow();
+    if (now - windowStart_ >= 1.0) {
+        windowStart_ = now;
+        windowCommands_ = 0;
+    }
 }
 
 bool WorkBudget::spendCommand() {
-    return ++commands_ <= kMaxCommands;
+    return ++commands_ <= kMaxCommands && ++windowCommands_ <= kMaxCommandsPerSecond;
+}
+
+void WorkBudget::resetWindow() {
+    windowStart_ = secondsNow();
+    windowCommands_ = 0;
 }
 
 bool WorkBudget::spendText(std::size_t bytes) {
@@ -42,10 +57,10 @@ void WorkBudget::reportExhausted(const std::string& where) {
     const std::string key = quoted(line_);
     if (reported.size() >= kMaxReportedLines || !reported.insert(key).second) return;
     std::fprintf(stderr,
-                 "Command line stopped at \"%s\": more than %llu commands or %zu MB of macro text; the rest "
-                 "of \"%s\" is dropped\n",
-                 quoted(where).c_str(), static_cast<unsigned long long>(kMaxCommands), kMaxExpandedText >> 20,
-                 key.c_str());
+                 "Command line stopped at \"%s\": more than %llu commands (%llu a second) or %zu MB of macro "
+                 "text; the rest of \"%s\" is dropped\n",
+                 quoted(where).c_str(), static_cast<unsigned long long>(kMaxCommands),
+                 static_cast<unsigned long long>(kMaxCommandsPerSecond), kMaxExpandedText >> 20, key.c_str());
 }
 
 }  // namespace quintora

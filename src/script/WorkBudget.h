@@ -2,6 +2,9 @@
 // commands it runs, nested lines included, and the text its macro expansions produce. Nesting alone does
 // not bound it: thirty macros that each call the next twice make 2^30 calls well inside the nesting
 // bound, and placeholders inside argument words can make an expansion grow exponentially.
+//
+// Lines also share a budget per second of wall time: a timer may tick 10,000 times in one frame, and
+// each tick spending its own budget would stall the frame for minutes.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +17,15 @@ class WorkBudget {
   public:
     static constexpr std::uint64_t kMaxCommands = 1000000;
     static constexpr std::size_t kMaxExpandedText = std::size_t{16} << 20;
+    static constexpr std::uint64_t kMaxCommandsPerSecond = 4 * kMaxCommands;
 
     // A new outermost line starts with the whole budget.
     void begin(const std::string& line);
-    // Counts one command; false once more than kMaxCommands have run.
+    // Counts one command; false once more than kMaxCommands have run in this line, or more than
+    // kMaxCommandsPerSecond in the current second.
     bool spendCommand();
+    // Starts a fresh second (start-up and tests).
+    void resetWindow();
     // The expansion bytes still allowed; spendText takes `bytes` of them, false when they are not there
     // (nothing is taken then).
     std::size_t textLeft() const { return textLeft_; }
@@ -30,6 +37,8 @@ class WorkBudget {
   private:
     std::string line_;
     std::uint64_t commands_ = 0;
+    std::uint64_t windowCommands_ = 0;
+    double windowStart_ = 0;
     std::size_t textLeft_ = kMaxExpandedText;
 };
 
