@@ -8,7 +8,10 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Headless drivers for the suite: SDL otherwise probes x11, wayland and ALSA and prints errors.
 TEST_ENV = SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
-.PHONY: all setup configure build run test test-asan bench lint clean
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS ?= 1000000
+
+.PHONY: all setup configure build run test test-asan bench lint clean fuzz soak
 
 all: build
 
@@ -42,8 +45,21 @@ bench: setup build
 	@cfg=$$(mktemp -d) && trap 'rm -rf "$$cfg"' EXIT && \
 	  for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && env $(TEST_ENV) XDG_CONFIG_HOME="$$cfg" "$$b" || exit 1; done
 
+# The libFuzzer targets of tests/fuzz, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer in their own build folder, each run for FUZZ_RUNS inputs from its seeds.
+fuzz:
+	@tools/setup-deps --fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTORA_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@FUZZ_RUNS=$(FUZZ_RUNS) tools/run-fuzzers $(FUZZ_BUILD)
+
+# Thirty minutes of the demo under Xvfb with random input (SOAK_SECONDS to change); not part of `make test`.
+soak:
+	@tools/setup-deps --soak
+	@tools/soak
+
 lint:
 	@tools/lint
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-soak build-soak-asan
