@@ -11,7 +11,7 @@ TEST_ENV = SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dumm
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 1000000
 
-.PHONY: all setup configure build run test test-asan bench lint clean fuzz soak
+.PHONY: all setup configure build run test test-asan bench lint clean fuzz fuzz-short soak
 
 all: build
 
@@ -32,6 +32,16 @@ run: setup build
 test: setup build
 	@cfg=$$(mktemp -d) && trap 'rm -rf "$$cfg"' EXIT && \
 	  cd $(BUILD) && env $(TEST_ENV) XDG_CONFIG_HOME="$$cfg" ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz-short
+
+# A few seconds of each fuzz target from its seeds; skipped, saying so, where clang is not installed.
+fuzz-short:
+	@if command -v clang++ > /dev/null && [ -n "$$(ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2> /dev/null)" ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTORA_FUZZ=ON > /dev/null && \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS) > /dev/null && tools/run-fuzzers --short $(FUZZ_BUILD); \
+	else \
+	  echo "fuzz: clang and its libFuzzer runtime are not installed; the short fuzz runs are skipped (tools/setup-deps --fuzz)"; \
+	fi
 
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUINTORA_SANITIZE=ON

@@ -109,7 +109,13 @@ SDL_Texture* GraphicsDevice::Impl::textureFor(TextureEntry& entry) {
 
 GraphicsDevice::GraphicsDevice() : impl_(std::make_unique<Impl>()) {}
 
-GraphicsDevice::~GraphicsDevice() = default;
+GraphicsDevice::~GraphicsDevice() {
+    // The drawing objects refer to impl_, which as the last member would be destroyed before them.
+    spriteBatch.reset();
+    dashLine.reset();
+    textFont.reset();
+    labelFont.reset();
+}
 
 bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, bool stencil, int depthBits,
                                   int colourBits, bool windowed, int adapter, int multisample) {

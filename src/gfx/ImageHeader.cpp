@@ -86,7 +86,12 @@ bool gif(const std::string& b, ImageSize& s) {
             s.height = std::max<std::int64_t>(s.height, std::int64_t{le16(b, at + 3)} + le16(b, at + 7));
             return true;
         }
-        if (block != 0x21 || at + 2 >= b.size()) return true;
+        if (block == 0x3B) return true;  // the trailer: no frame at all
+        if (block != 0x21) {
+            ++at;  // decoders skip stray bytes in search of the next block, and so must we
+            continue;
+        }
+        if (at + 2 >= b.size()) return true;
         at += 2;
         while (at < b.size() && byteAt(b, at) != 0) at += 1 + byteAt(b, at);
         ++at;

@@ -45,6 +45,11 @@ bool decodeInto(const std::string& path, TextureEntry& entry) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!argb) return false;
+    // A picture without pixels (a header may claim a width or height of 0) is no picture.
+    if (argb->w <= 0 || argb->h <= 0) {
+        SDL_FreeSurface(argb);
+        return false;
+    }
     entry.width = argb->w;
     entry.height = argb->h;
     entry.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));

@@ -95,8 +95,8 @@ int TrueTypeFont::textWidth(const std::string& utf8) const {
 std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int width,
                                                   std::size_t maxLines) const {
     const long long kJoinSlack = lineHeight_;
-    const long long kTooWide = std::numeric_limits<int>::max();
-    auto measured = [this, kTooWide](const std::string& text) {
+    constexpr long long kTooWide = std::numeric_limits<int>::max();
+    auto measured = [this](const std::string& text) {
         return text.size() > kMaxLineBytes ? kTooWide : static_cast<long long>(textWidth(text));
     };
     std::vector<std::string> lines;

@@ -124,6 +124,17 @@ RateLimit& openerRateLimit() {
 }
 
 bool openWithDesktop(const std::string& path) {
+    // Every request counts, refused ones too: resolving a name searches folders, and a timer can ask
+    // thousands of times a frame.
+    if (!openerRateLimit().take(secondsNow())) {
+        static bool reported = false;
+        if (!reported) {
+            std::fputs("Execute: too many files opened at once; further requests are refused for a while\n",
+                       stderr);
+            reported = true;
+        }
+        return false;
+    }
     std::string target = resolveContentPath(path);
     struct stat info {};
     if (target.empty() || ::stat(target.c_str(), &info) != 0) return false;
@@ -138,15 +149,6 @@ bool openWithDesktop(const std::string& path) {
     const std::optional<std::string> program =
         findProgram(chosen != nullptr && *chosen != '\0' ? chosen : kDefaultOpener);
     if (!program) return false;
-    if (!openerRateLimit().take(secondsNow())) {
-        static bool reported = false;
-        if (!reported) {
-            std::fputs("Execute: too many files opened at once; further requests are refused for a while\n",
-                       stderr);
-            reported = true;
-        }
-        return false;
-    }
     const int highestDescriptor = descriptorLimit();
 
     char* const argv[] = {const_cast<char*>(program->c_str()), const_cast<char*>(target.c_str()), nullptr};

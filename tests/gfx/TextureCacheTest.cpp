@@ -170,6 +170,11 @@ TEST(ImageHeaderTest, ReadsTheClaimedSize) {
         {"png past 256 MB", claimingPng(8192, 8193), "a.png", true, 8192, 8193, false},
         {"bmp", bmp, "a.bmp", true, 70000, 300, false},
         {"gif frame beyond the screen", gif, "a.gif", true, 60005, 10, false},
+        // Found by fuzzing: stray bytes before the frame, which decoders skip.
+        {"gif frame after stray bytes",
+         "GIF87a" + le(2, 2) + le(255, 2) + std::string("\0\0\0[6\x88", 6) + "\x2c" + le(256, 2) + le(0, 2) +
+             le(65535, 2) + le(47542, 2) + std::string(3, '\0'),
+         "a.gif", true, 65791, 47542, false},
         {"jpeg", jpeg, "a.jpg", true, 0x4020, 0xff00, false},
         {"qoi", std::string("qoif\0\0\x10\0\0\0\x10\0", 12), "a.qoi", true, 4096, 4096, true},
         {"pnm", "P6\n# made by hand\n99999 2\n255\n", "a.ppm", true, 99999, 2, false},

@@ -216,6 +216,10 @@ TEST_F(ExecuteTest, StartsAreBoundedInRate) {
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(started, 16);
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // Found by fuzzing: refused requests cost a folder search each, so they count as well.
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(commands::Execute("../elsewhere.avi", Vec3{}, nullptr));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "refused before the name is even resolved";
 
     RateLimit limit(16, 3);
     const struct {
