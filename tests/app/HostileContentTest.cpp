@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "testing/TestImage.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -138,16 +140,6 @@ std::string repeat(const std::string& piece, std::size_t times) {
     out.reserve(piece.size() * times);
     for (std::size_t i = 0; i < times; ++i) out += piece;
     return out;
-}
-
-// A PNG of 68 bytes whose header claims `width` x `height` and whose data is garbage.
-std::string claimingPng(std::uint32_t width, std::uint32_t height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (const std::uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift);
-    }
-    bytes += std::string("\x08\x06\0\0\0", 5);
-    return bytes + std::string(68 - bytes.size(), '\x55');
 }
 
 std::string le(std::uint32_t value, int bytes) {
@@ -283,7 +275,7 @@ std::vector<Row> rows() {
         table.push_back(
             {"a PNG claiming " + std::to_string(claim.width) + " x " + std::to_string(claim.height),
              [claim, picture](const Magazine& m) {
-                 m.write(picture, claimingPng(claim.width, claim.height));
+                 m.write(picture, quintora::test::claimingPng(claim.width, claim.height));
                  m.document(repeat("<item image=\"data\\p.png\"/><item font=\"data\\p.png\"/>", 200));
              }});
     }

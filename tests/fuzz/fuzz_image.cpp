@@ -1,5 +1,6 @@
-// The image loader on arbitrary bytes: the texture cache reading a file of them, as a PNG name and as a
-// TGA name (the one format recognised by its name), with the real renderer taking the pixels.
+// The image loader on arbitrary bytes: the texture cache reading a file of them, with the real renderer
+// taking the pixels. The first byte picks the file's name: a PNG name, or a TGA name (the one format
+// recognised by its name rather than its bytes).
 #include <cstddef>
 #include <cstdint>
 
@@ -8,11 +9,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     quintora::fuzz::startHeadlessPlayer();
-    for (const char* name : {"input.png", "input.tga"}) {
-        quintora::fuzz::writeInput(data, size, name);
-        quintora::textureCache().acquire(name);
-        quintora::textureCache().release(name);
-        quintora::textureCache().release(name);
-    }
+    const char* name = size > 0 && (data[0] & 1) != 0 ? "input.tga" : "input.png";
+    quintora::fuzz::writeInput(data, size, name);
+    quintora::textureCache().acquire(name);
+    quintora::textureCache().release(name);
+    quintora::textureCache().release(name);
     return 0;
 }

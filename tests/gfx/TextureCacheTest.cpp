@@ -105,17 +105,6 @@ TEST_F(TextureCacheTest, PixelsAreArgbWithTheFilesOwnSize) {
     EXPECT_EQ(entry->pixels[62], 0x40FF0000u) << "the file's alpha is kept";
 }
 
-// A PNG of a few bytes whose header claims `width` x `height`: its data is garbage, so decoding, were it
-// started, would reserve the whole picture and then fail.
-std::string claimingPng(std::uint32_t width, std::uint32_t height) {
-    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    for (const std::uint32_t value : {width, height}) {
-        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift);
-    }
-    bytes += std::string("\x08\x06\0\0\0", 5);
-    return bytes + std::string(68 - bytes.size(), '\x55');
-}
-
 TEST_F(TextureCacheTest, OversizedPicturesAreRefusedAndBrokenOnesRemembered) {
     TextureCache& cache = textureCache();
     const struct {
