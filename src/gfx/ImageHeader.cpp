@@ -137,7 +137,8 @@ bool pcx(const std::string& b, ImageSize& s) {
     return true;
 }
 
-// "P1" to "P6": magic, then width and height as decimal text, with comments from "#" to the line end.
+// "P1" to "P6": magic, then width and height as decimal text, with comments from "#" to the line end;
+// the character after each number ends it, whatever it is.
 bool pnm(const std::string& b, ImageSize& s) {
     if (b.size() < 3 || b[0] != 'P' || b[1] < '1' || b[1] > '6') return false;
     std::size_t at = 2;
@@ -155,6 +156,7 @@ bool pnm(const std::string& b, ImageSize& s) {
         for (; at < b.size() && std::isdigit(static_cast<unsigned char>(b[at])); ++at) {
             value = std::min<std::int64_t>(value * 10 + (b[at] - '0'), kMaxImageBytes);
         }
+        ++at;  // decoders take the character that ends a number with it, whatever it is
     }
     s = {values[0], values[1]};
     return true;

@@ -167,6 +167,8 @@ TEST(ImageHeaderTest, ReadsTheClaimedSize) {
         {"jpeg", jpeg, "a.jpg", true, 0x4020, 0xff00, false},
         {"qoi", std::string("qoif\0\0\x10\0\0\0\x10\0", 12), "a.qoi", true, 4096, 4096, true},
         {"pnm", "P6\n# made by hand\n99999 2\n255\n", "a.ppm", true, 99999, 2, false},
+        // Found by fuzzing: any character ends a number, and the next one may follow at once.
+        {"pnm without spaces", "P11151999)9989v", "a.pbm", true, 1151999, 9989, false},
         {"tga by its name", tga, "A.TGA", true, 65535, 65535, false},
         {"tga without its name", tga, "a.dat", false, 0, 0, true},
         {"too short", std::string("\x89PNG", 4), "a.png", false, 0, 0, true},
