@@ -34,7 +34,7 @@ namespace {
 
 constexpr const char* kDefaultOpener = "xdg-open";
 constexpr double kBurst = 16;
-constexpr double kStartsPerSecond = 3;
+constexpr double kRequestsPerSecond = 3;
 // Descriptors up to this number are marked close-on-exec one by one where close_range is missing.
 constexpr int kDescriptorSweep = 65536;
 
@@ -119,7 +119,7 @@ ssize_t readFully(int fd, void* buffer, std::size_t size) {
 }  // namespace
 
 RateLimit& openerRateLimit() {
-    static RateLimit limit(kBurst, kStartsPerSecond);
+    static RateLimit limit(kBurst, kRequestsPerSecond);
     return limit;
 }
 
