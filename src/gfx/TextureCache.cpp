@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "gfx/DeviceImpl.h"
 #include "gfx/ImageHeader.h"
@@ -52,7 +53,12 @@ bool decodeInto(const std::string& path, TextureEntry& entry) {
     }
     entry.width = argb->w;
     entry.height = argb->h;
-    entry.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    try {
+        entry.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    } catch (const std::bad_alloc&) {
+        SDL_FreeSurface(argb);
+        return false;  // no memory for the pixels: a picture that does not load
+    }
     const bool locked = SDL_MUSTLOCK(argb) ? SDL_LockSurface(argb) == 0 : true;
     if (locked) {
         for (int row = 0; row < argb->h; ++row) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "gfx/GraphicsDevice.h"
 #include "gfx/TextureCache.h"
@@ -118,7 +119,11 @@ std::string readTextFile(const std::string& name, std::size_t maxBytes) {
         const void* nul = std::memchr(block, '\0', got);
         const std::size_t kept =
             nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - block) : got;
-        text.append(block, std::min(kept, maxBytes - text.size()));
+        try {
+            text.append(block, std::min(kept, maxBytes - text.size()));
+        } catch (const std::bad_alloc&) {
+            return std::string();  // out of memory: as a file that cannot be read
+        }
     }
     return text;
 }

@@ -29,9 +29,16 @@ namespace fs = std::filesystem;
 // The run is confirmed at once and closed this long after; it must have ended a few seconds later.
 constexpr const char* kScript = "wait 100\nkey Enter\nwait 1500\nkey Down\nkey Enter\nwait 500\nclose\n";
 constexpr int kEndWithinSeconds = 15;
-// The address space the player gets, so that a claim of gigabytes fails as it would on a small machine.
+// The address space the player gets, so that a claim of gigabytes fails as it would on a small machine;
+// the sanitizer build reserves terabytes of shadow memory and runs without one, with room for its own
+// bookkeeping in the resident bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t kAddressSpace = RLIM_INFINITY;
+constexpr long kMaxResidentKb = 1024 * 1024;
+#else
 constexpr rlim_t kAddressSpace = rlim_t{4} << 30;
 constexpr long kMaxResidentKb = 300 * 1024;
+#endif
 
 struct Outcome {
     int exitCode = -1;  // -1: killed after kEndWithinSeconds
