@@ -27,7 +27,10 @@ class NestingLevel {
     }
     ~NestingLevel() {
         --nesting;
-        if (nesting == 0) runaway = false;
+        if (nesting == 0) {
+            runaway = false;
+            budget.end();
+        }
     }
     NestingLevel(const NestingLevel&) = delete;
     NestingLevel& operator=(const NestingLevel&) = delete;

@@ -29,20 +29,26 @@ void WorkBudget::begin(const std::string& line) {
     line_.assign(line, 0, kQuotedLength + 1);
     commands_ = 0;
     textLeft_ = kMaxExpandedText;
-    const double now = secondsNow();
-    if (now - windowStart_ >= 1.0) {
-        windowStart_ = now;
-        windowCommands_ = 0;
+    lineStart_ = secondsNow();
+    if (lineStart_ - windowStart_ >= 1.0) {
+        windowStart_ = lineStart_;
+        windowBusy_ = 0;
     }
 }
 
+void WorkBudget::end() {
+    windowBusy_ += secondsNow() - lineStart_;
+}
+
 bool WorkBudget::spendCommand() {
-    return ++commands_ <= kMaxCommands && ++windowCommands_ <= kMaxCommandsPerSecond;
+    if (++commands_ > kMaxCommands) return false;
+    // The clock is read now and then only: a command costs about as much as reading it.
+    return commands_ % 1024 != 0 || windowBusy_ + (secondsNow() - lineStart_) <= kMaxBusyPerSecond;
 }
 
 void WorkBudget::resetWindow() {
     windowStart_ = secondsNow();
-    windowCommands_ = 0;
+    windowBusy_ = 0;
 }
 
 bool WorkBudget::spendText(std::size_t bytes) {
@@ -57,10 +63,10 @@ void WorkBudget::reportExhausted(const std::string& where) {
     const std::string key = quoted(line_);
     if (reported.size() >= kMaxReportedLines || !reported.insert(key).second) return;
     std::fprintf(stderr,
-                 "Command line stopped at \"%s\": more than %llu commands (%llu a second) or %zu MB of macro "
-                 "text; the rest of \"%s\" is dropped\n",
-                 quoted(where).c_str(), static_cast<unsigned long long>(kMaxCommands),
-                 static_cast<unsigned long long>(kMaxCommandsPerSecond), kMaxExpandedText >> 20, key.c_str());
+                 "Command line stopped at \"%s\": more than %llu commands, %zu MB of macro text or half of a "
+                 "second; the rest of \"%s\" is dropped\n",
+                 quoted(where).c_str(), static_cast<unsigned long long>(kMaxCommands), kMaxExpandedText >> 20,
+                 key.c_str());
 }
 
 }  // namespace quintora

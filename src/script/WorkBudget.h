@@ -3,8 +3,9 @@
 // not bound it: thirty macros that each call the next twice make 2^30 calls well inside the nesting
 // bound, and placeholders inside argument words can make an expansion grow exponentially.
 //
-// Lines also share a budget per second of wall time: a timer may tick 10,000 times in one frame, and
-// each tick spending its own budget would stall the frame for minutes.
+// Lines also share a budget of time: together they may run for half of each second of wall time. A timer
+// may tick 10,000 times in one frame, and each tick spending its own budget would stall the frame for
+// minutes; a time budget holds on a slow machine and in a sanitizer build as well.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +18,14 @@ class WorkBudget {
   public:
     static constexpr std::uint64_t kMaxCommands = 1000000;
     static constexpr std::size_t kMaxExpandedText = std::size_t{16} << 20;
-    static constexpr std::uint64_t kMaxCommandsPerSecond = 4 * kMaxCommands;
+    static constexpr double kMaxBusyPerSecond = 0.5;
 
-    // A new outermost line starts with the whole budget.
+    // A new outermost line starts with the whole budget of its own; end() adds its running time to the
+    // current second's.
     void begin(const std::string& line);
-    // Counts one command; false once more than kMaxCommands have run in this line, or more than
-    // kMaxCommandsPerSecond in the current second.
+    void end();
+    // Counts one command; false once more than kMaxCommands have run in this line, or once lines have
+    // run for more than kMaxBusyPerSecond of the current second (looked at every 1024 commands).
     bool spendCommand();
     // Starts a fresh second (start-up and tests).
     void resetWindow();
@@ -37,8 +40,9 @@ class WorkBudget {
   private:
     std::string line_;
     std::uint64_t commands_ = 0;
-    std::uint64_t windowCommands_ = 0;
+    double lineStart_ = 0;
     double windowStart_ = 0;
+    double windowBusy_ = 0;  // seconds lines have run since windowStart_
     std::size_t textLeft_ = kMaxExpandedText;
 };
 

@@ -167,6 +167,8 @@ TEST_F(RunCommandLineTest, WorkOfOneLineIsBudgeted) {
     };
     macroTable().define("E", "{0}");
     for (const auto& row : rows) {
+        // Each row starts a fresh second, as it would after the frames a stalled line gave up.
+        installCommandEngine();
         calls().clear();
         chain(row.depth, row.fanOut);
         ::testing::internal::CaptureStderr();
