@@ -20,7 +20,7 @@ inline constexpr int kMaxCommandNesting = 64;
 // Runs every command of `line` left to right: the registered handler of its name, then the macro of its
 // name. Returns the OR of their results; false for a line that runs nothing. An outermost line and all
 // it leads to run at most a million commands and produce at most 16 MB of macro text, and all lines
-// together run for at most half of each second (WorkBudget); past that the rest of the line is dropped
+// together run for at most a quarter of each second (WorkBudget); past that the rest of the line is dropped
 // as at the nesting bound, and a line on standard error says where.
 bool runCommandLine(CommandLine line, Vec3 position, Item* sender);
 

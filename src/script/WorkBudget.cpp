@@ -62,11 +62,12 @@ void WorkBudget::reportExhausted(const std::string& where) {
     static std::set<std::string> reported;
     const std::string key = quoted(line_);
     if (reported.size() >= kMaxReportedLines || !reported.insert(key).second) return;
-    std::fprintf(stderr,
-                 "Command line stopped at \"%s\": more than %llu commands, %zu MB of macro text or half of a "
-                 "second; the rest of \"%s\" is dropped\n",
-                 quoted(where).c_str(), static_cast<unsigned long long>(kMaxCommands), kMaxExpandedText >> 20,
-                 key.c_str());
+    std::fprintf(
+        stderr,
+        "Command line stopped at \"%s\": more than %llu commands, %zu MB of macro text or a quarter of a "
+        "second; the rest of \"%s\" is dropped\n",
+        quoted(where).c_str(), static_cast<unsigned long long>(kMaxCommands), kMaxExpandedText >> 20,
+        key.c_str());
 }
 
 }  // namespace quintora

@@ -3,7 +3,7 @@
 // not bound it: thirty macros that each call the next twice make 2^30 calls well inside the nesting
 // bound, and placeholders inside argument words can make an expansion grow exponentially.
 //
-// Lines also share a budget of time: together they may run for half of each second of wall time. A timer
+// Lines also share a budget of time: together they may run for a quarter of each second of wall time. A timer
 // may tick 10,000 times in one frame, and each tick spending its own budget would stall the frame for
 // minutes; a time budget holds on a slow machine and in a sanitizer build as well.
 #pragma once
@@ -18,7 +18,7 @@ class WorkBudget {
   public:
     static constexpr std::uint64_t kMaxCommands = 1000000;
     static constexpr std::size_t kMaxExpandedText = std::size_t{16} << 20;
-    static constexpr double kMaxBusyPerSecond = 0.5;
+    static constexpr double kMaxBusyPerSecond = 0.25;
 
     // A new outermost line starts with the whole budget of its own; end() adds its running time to the
     // current second's.
