@@ -34,6 +34,7 @@ void WorkBudget::begin(const std::string& line) {
         windowStart_ = lineStart_;
         windowBusy_ = 0;
     }
+    outOfTime_ = windowBusy_ > kMaxBusyPerSecond;
 }
 
 void WorkBudget::end() {
@@ -41,14 +42,17 @@ void WorkBudget::end() {
 }
 
 bool WorkBudget::spendCommand() {
-    if (++commands_ > kMaxCommands) return false;
-    // The clock is read now and then only: a command costs about as much as reading it.
-    return commands_ % 1024 != 0 || windowBusy_ + (secondsNow() - lineStart_) <= kMaxBusyPerSecond;
+    if (outOfTime_ || ++commands_ > kMaxCommands) return false;
+    // The clock is read now and then only, counting the commands of all lines: a command costs about as
+    // much as reading it, and a line may be short.
+    if (++sinceClock_ % 1024 == 0) outOfTime_ = windowBusy_ + (secondsNow() - lineStart_) > kMaxBusyPerSecond;
+    return !outOfTime_;
 }
 
 void WorkBudget::resetWindow() {
     windowStart_ = secondsNow();
     windowBusy_ = 0;
+    outOfTime_ = false;
 }
 
 bool WorkBudget::spendText(std::size_t bytes) {

@@ -25,7 +25,8 @@ class WorkBudget {
     void begin(const std::string& line);
     void end();
     // Counts one command; false once more than kMaxCommands have run in this line, or once lines have
-    // run for more than kMaxBusyPerSecond of the current second (looked at every 1024 commands).
+    // run for more than kMaxBusyPerSecond of the current second (looked at when a line begins and
+    // every 1024 commands).
     bool spendCommand();
     // Starts a fresh second (start-up and tests).
     void resetWindow();
@@ -43,6 +44,8 @@ class WorkBudget {
     double lineStart_ = 0;
     double windowStart_ = 0;
     double windowBusy_ = 0;  // seconds lines have run since windowStart_
+    std::uint64_t sinceClock_ = 0;
+    bool outOfTime_ = false;
     std::size_t textLeft_ = kMaxExpandedText;
 };
 

@@ -18,8 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* name = size > 0 && (data[0] & 1) != 0 ? "input.tga" : "input.png";
     quintora::ImageSize claimed;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
+    constexpr std::int64_t kMaxPixels = std::int64_t{4} << 20;
     if (quintora::readImageSize(bytes, name, claimed) &&
-        claimed.width * claimed.height > (std::int64_t{4} << 20)) {
+        (claimed.width > kMaxPixels || claimed.height > kMaxPixels ||
+         claimed.width * claimed.height > kMaxPixels)) {
         return 0;
     }
     quintora::fuzz::writeInput(data, size, name);
