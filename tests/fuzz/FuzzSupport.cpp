@@ -13,6 +13,7 @@
 #include "scene/Item.h"
 #include "scene/SceneFrame.h"
 #include "scene/SceneState.h"
+#include "script/MacroEngine.h"
 #include "script/MacroTable.h"
 #include "timers/TimerList.h"
 
@@ -36,6 +37,11 @@ void startHeadlessPlayer() {
         std::abort();
     graphics().createObjects();
     registerPlayerCommands();
+}
+
+void beginInput() {
+    startHeadlessPlayer();
+    installCommandEngine();
 }
 
 void buildFixedScene() {

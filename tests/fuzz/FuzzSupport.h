@@ -13,6 +13,10 @@ namespace quintora::fuzz {
 // every built-in command registered as at start-up.
 void startHeadlessPlayer();
 
+// startHeadlessPlayer, then a fresh second of command time: the budget that command lines share per
+// second would otherwise leave most inputs of a busy second running nothing.
+void beginInput();
+
 // Replaces the scene with a fixed one: a root "menu" with the children "a" and "b" ("b" clips), a text
 // visual "page" and a hidden root "other", and the macros "Twice" and "Both".
 void buildFixedScene();

@@ -9,7 +9,7 @@
 #include "scene/SceneState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    quintora::fuzz::startHeadlessPlayer();
+    quintora::fuzz::beginInput();
     quintora::fuzz::buildFixedScene();
     const std::string args(reinterpret_cast<const char*>(data), size);
     quintora::Item* sender = quintora::sceneState().rootItems.front();

@@ -7,7 +7,7 @@
 #include "script/DocumentLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    quintora::fuzz::startHeadlessPlayer();
+    quintora::fuzz::beginInput();
     quintora::loadDocumentFrom(quintora::fuzz::writeInput(data, size, "input.zrk"));
     quintora::fuzz::settleAndClear();
     return 0;
