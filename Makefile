@@ -20,7 +20,10 @@ MAGAZINE ?= .
 WEB_ENV = NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
 WEB_PORT ?= 8080
 
-.PHONY: all setup configure build run test test-asan bench lint clean install uninstall package demo screenshots web web-setup web-serve web-test
+FUZZ_BUILD ?= build-fuzz
+FUZZ_RUNS ?= 1000000
+
+.PHONY: all setup configure build run test test-asan bench lint clean fuzz fuzz-short soak install uninstall package demo screenshots web web-setup web-serve web-test
 
 all: build
 
@@ -50,6 +53,16 @@ test: setup build
 ifeq ($(WEB_TOOLCHAIN),yes)
 	@$(MAKE) --no-print-directory web-test
 endif
+	@$(MAKE) --no-print-directory fuzz-short
+
+# A few seconds of each fuzz target from its seeds; skipped, saying so, where clang is not installed.
+fuzz-short:
+	@if command -v clang++ > /dev/null && [ -n "$$(ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a 2> /dev/null)" ]; then \
+	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTORA_FUZZ=ON > /dev/null && \
+	  cmake --build $(FUZZ_BUILD) -j $(JOBS) > /dev/null && tools/run-fuzzers --short $(FUZZ_BUILD); \
+	else \
+	  echo "fuzz: clang and its libFuzzer runtime are not installed; the short fuzz runs are skipped (tools/setup-deps --fuzz)"; \
+	fi
 
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUINTORA_SANITIZE=ON
@@ -68,6 +81,19 @@ demo: setup build
 
 screenshots: setup build
 	tools/make-screenshots $(BUILD) docs/screenshots
+
+# The libFuzzer targets of tests/fuzz, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer in their own build folder, each run for FUZZ_RUNS inputs from its seeds.
+fuzz:
+	@tools/setup-deps --fuzz
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTORA_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	@FUZZ_RUNS=$(FUZZ_RUNS) tools/run-fuzzers $(FUZZ_BUILD)
+
+# Thirty minutes of the demo under Xvfb with random input (SOAK_SECONDS to change); not part of `make test`.
+soak:
+	@tools/setup-deps --soak
+	@tools/soak
 
 lint:
 	@tools/lint
@@ -108,4 +134,4 @@ web-test:
 	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules node tools/web/test.mjs $(WEB_BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-soak build-soak-asan

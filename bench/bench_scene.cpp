@@ -141,6 +141,24 @@ void BM_BreakLines(benchmark::State& state) {
 }
 BENCHMARK(BM_BreakLines)->Arg(2000)->Arg(1 << 16);
 
+// The line index of a long TextItem text: one pass to count and one to fill, four bytes a line. A 50 MB
+// text of one-character lines is the worst case for the index's size (`indexBytes`).
+void BM_BreakLineStarts(benchmark::State& state) {
+    std::string text;
+    for (std::size_t i = 0; i < std::size_t(state.range(0)) / 2; ++i) text += "a\n";
+    GlyphWidths widths;
+    for (int code = 0; code < 256; ++code) widths[code] = 5 + code % 9;
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const std::vector<std::uint32_t> starts = breakLineStarts(text, widths, 16, 400);
+        lines = starts.size();
+        benchmark::DoNotOptimize(starts.data());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+    state.counters["indexBytes"] = double(lines * sizeof(std::uint32_t));
+}
+BENCHMARK(BM_BreakLineStarts)->Arg(1 << 20)->Arg(50 << 20)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,6 +2,7 @@
 #include "audio/Mixer.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "audio/AudioDevice.h"
 #include "audio/DecodeWorker.h"
@@ -66,9 +67,16 @@ void Mixer::mixLocked(float* out, std::size_t frames) {
 
 void Mixer::decodeAll() {
     std::vector<std::shared_ptr<StreamFeed>> feeds;
+    // Closed feeds leave the list under the lock but are destroyed after it: closing a decoder is file
+    // work the audio callback must not wait for.
+    std::vector<std::shared_ptr<StreamFeed>> finished;
     {
         std::lock_guard lock(mutex_);
-        std::erase_if(feeds_, [](const std::shared_ptr<StreamFeed>& feed) { return feed->closed(); });
+        const auto open =
+            std::partition(feeds_.begin(), feeds_.end(),
+                           [](const std::shared_ptr<StreamFeed>& feed) { return !feed->closed(); });
+        finished.assign(std::make_move_iterator(open), std::make_move_iterator(feeds_.end()));
+        feeds_.erase(open, feeds_.end());
         feeds = feeds_;
     }
     for (auto& feed : feeds) {
@@ -93,7 +101,12 @@ Voice* Mixer::findVoice(Handle h) const {
 }
 
 Mixer::Handle Mixer::loadModule(const std::string& path) {
-    auto source = ModuleSource::load(path);
+    std::unique_ptr<ModuleSource> source;
+    try {
+        source = ModuleSource::load(path);
+    } catch (const std::exception&) {
+        return 0;  // out of memory for the file: it does not load
+    }
     if (!source) return 0;
     auto voice = std::make_unique<Voice>(std::move(source), 0);
     voice->loop = true;
@@ -104,7 +117,12 @@ Mixer::Handle Mixer::loadModule(const std::string& path) {
 Mixer::Handle Mixer::createStream(const std::string& path) {
     auto decoder = StreamDecoder::open(path);
     if (!decoder) return 0;
-    auto feed = std::make_shared<StreamFeed>(std::move(decoder));
+    std::shared_ptr<StreamFeed> feed;
+    try {
+        feed = std::make_shared<StreamFeed>(std::move(decoder));
+    } catch (const std::exception&) {
+        return 0;
+    }
     auto voice = std::make_unique<Voice>(std::make_unique<StreamSource>(feed), 0);
     voice->loop = true;
     Handle handle = 0;
@@ -127,17 +145,26 @@ Mixer::Handle Mixer::loadSample(const std::string& path, int maxPlaybacks) {
 }
 
 bool Mixer::free(Handle h) {
+    // Destroyed after the lock is released: a module or a decoder is closed with them.
+    std::vector<std::unique_ptr<Voice>> freed;
+    std::shared_ptr<const SampleData> freedData;
     std::lock_guard lock(mutex_);
     if (const auto sample = samples_.find(h); sample != samples_.end()) {
-        for (Handle playback : sample->second.playbacks) voices_.erase(playback);
+        for (Handle playback : sample->second.playbacks) freed.push_back(takeVoice(playback));
+        freedData = std::move(sample->second.data);
         samples_.erase(sample);
         return true;
     }
     const Voice* voice = findVoice(h);
     // A playback belongs to its sample and goes with it.
     if (voice == nullptr || voice->sample() != 0) return false;
-    voices_.erase(h);
+    freed.push_back(takeVoice(h));
     return true;
+}
+
+std::unique_ptr<Voice> Mixer::takeVoice(Handle h) {
+    auto node = voices_.extract(h);
+    return node.empty() ? nullptr : std::move(node.mapped());
 }
 
 Mixer::Handle Mixer::sampleChannel(Handle sample) {
@@ -269,7 +296,21 @@ std::optional<std::uint64_t> Mixer::length(Handle h) const {
     return voice->source().lengthFrames() * frameBytes(*voice);
 }
 
+ModuleSource* Mixer::moduleOf(Handle h) {
+    std::lock_guard lock(mutex_);
+    Voice* voice = findVoice(h);
+    return voice == nullptr ? nullptr : dynamic_cast<ModuleSource*>(&voice->source());
+}
+
 bool Mixer::setPosition(Handle h, std::uint64_t bytes) {
+    if (ModuleSource* module = moduleOf(h)) {
+        // The module seeks under its own lock only; meanwhile the callback leaves this channel silent.
+        const std::uint64_t frame = bytes / (static_cast<std::uint64_t>(module->channels()) * 2);
+        if (frame > module->lengthFrames() || !module->seek(frame)) return false;
+        std::lock_guard lock(mutex_);
+        if (Voice* voice = findVoice(h)) voice->resetPlayhead(frame);
+        return true;
+    }
     {
         std::lock_guard lock(mutex_);
         Voice* voice = findVoice(h);
@@ -305,13 +346,13 @@ std::optional<int> Mixer::moduleOrderPosition(Handle h) const {
 }
 
 bool Mixer::seekOrder(Handle h, int order) {
-    std::lock_guard lock(mutex_);
-    Voice* voice = findVoice(h);
-    auto* module = voice == nullptr ? nullptr : dynamic_cast<ModuleSource*>(&voice->source());
+    ModuleSource* module = moduleOf(h);
     if (module == nullptr) return false;
+    // As in setPosition: the song is simulated up to the order without the mixer's lock.
     const long long frame = module->seekOrder(order);
     if (frame < 0) return false;
-    voice->resetPlayhead(static_cast<std::uint64_t>(frame));
+    std::lock_guard lock(mutex_);
+    if (Voice* voice = findVoice(h)) voice->resetPlayhead(static_cast<std::uint64_t>(frame));
     return true;
 }
 

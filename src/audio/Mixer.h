@@ -20,6 +20,7 @@
 
 namespace quintora {
 
+class ModuleSource;
 class Voice;
 class StreamFeed;
 struct SampleData;
@@ -108,6 +109,11 @@ class Mixer {
     void mixLocked(float* out, std::size_t frames);
     Handle addVoice(std::unique_ptr<Voice> voice);
     Voice* findVoice(Handle h) const;
+    // Takes the voice out of the map (null when there is none), for destroying after the lock.
+    std::unique_ptr<Voice> takeVoice(Handle h);
+    // The module a voice plays, or null. Voices are added and removed on the main thread only, so the
+    // module stays valid on the main thread after the lock is released.
+    ModuleSource* moduleOf(Handle h);
     void stopSamplePlaybacks(const SampleEntry& entry);
     // Tops up every stream's ring: the worker's pass, and the first step of an offline render.
     void decodeAll();

@@ -56,12 +56,18 @@ int ModuleSource::rate() const {
 }
 
 std::size_t ModuleSource::pull(float* out, std::size_t frames, bool& ended) {
+    const std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        ended = false;
+        return 0;  // a seek is running on the main thread
+    }
     const std::size_t got = openmpt_module_read_interleaved_float_stereo(module_, Mixer::kRate, frames, out);
     ended = got < frames;
     return got;
 }
 
 bool ModuleSource::seek(std::uint64_t frame) {
+    const std::lock_guard lock(mutex_);
     openmpt_module_set_position_seconds(module_, static_cast<double>(frame) / Mixer::kRate);
     return true;
 }
@@ -71,11 +77,13 @@ int ModuleSource::orders() const {
 }
 
 int ModuleSource::currentOrder() const {
+    const std::lock_guard lock(mutex_);
     return openmpt_module_get_current_order(module_);
 }
 
 long long ModuleSource::seekOrder(int order) {
     if (order < 0 || order >= orders()) return -1;
+    const std::lock_guard lock(mutex_);
     const double seconds = openmpt_module_set_position_order_row(module_, order, 0);
     return static_cast<long long>(seconds * Mixer::kRate);
 }

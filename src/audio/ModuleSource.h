@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "audio/Source.h"
@@ -10,6 +11,9 @@ struct openmpt_module;
 
 namespace quintora {
 
+// Seeking a module simulates the song up to the new position, which can take long; so the module has a
+// lock of its own, and the seeks run under it without the mixer's lock. The audio callback does not wait
+// for a seek: pull gives no frames while one runs, and the channel is silent meanwhile.
 class ModuleSource : public Source {
   public:
     // Null when the file is missing or no format libopenmpt reads. The file is read whole (modules are
@@ -30,6 +34,7 @@ class ModuleSource : public Source {
 
   private:
     explicit ModuleSource(openmpt_module* module);
+    mutable std::mutex mutex_;
     openmpt_module* module_;
     std::uint64_t length_;
 };

@@ -2,6 +2,7 @@
 // reads it through.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,9 +16,18 @@ struct SampleData {
     int channels = 0;
     std::vector<float> frames;  // interleaved
 
+    // Decoded frames are held whole: no effect may take more memory than this.
+    static constexpr std::uint64_t kMaxSampleBytes = std::uint64_t{256} << 20;
+
     std::uint64_t frameCount() const { return frames.size() / static_cast<std::size_t>(channels); }
-    // Null when the file does not decode or is longer than an effect should be (ten minutes).
+    // Null when the file does not decode, is longer than an effect should be (ten minutes), would take more
+    // than kMaxSampleBytes decoded, or memory runs out.
     static std::shared_ptr<const SampleData> load(const std::string& path);
+
+  private:
+    // Frames reserved before any is read, whatever the header claims.
+    static constexpr std::uint64_t kFirstReservation = std::uint64_t{1} << 20;
+    static std::shared_ptr<const SampleData> decodeWhole(const std::string& path);
 };
 
 class SampleSource : public Source {

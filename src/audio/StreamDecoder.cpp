@@ -5,6 +5,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <exception>
 #include <vector>
 
 #include "audio/VorbisDecoder.h"
@@ -22,7 +23,8 @@ class SndfileDecoder : public StreamDecoder {
         auto decoder = std::unique_ptr<SndfileDecoder>(new SndfileDecoder);
         SF_INFO info{};
         decoder->file_ = sf_open(path.c_str(), SFM_READ, &info);
-        if (decoder->file_ == nullptr || info.channels < 1 || info.samplerate < 1 || info.frames < 0)
+        if (decoder->file_ == nullptr ||
+            !StreamDecoder::saneFormat(info.samplerate, info.channels, info.frames))
             return nullptr;
         decoder->fileChannels_ = info.channels;
         decoder->rate_ = info.samplerate;
@@ -58,8 +60,12 @@ class SndfileDecoder : public StreamDecoder {
 }  // namespace
 
 std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path) {
-    if (auto vorbis = openVorbis(path)) return vorbis;
-    return SndfileDecoder::open(path);
+    try {
+        if (auto vorbis = openVorbis(path)) return vorbis;
+        return SndfileDecoder::open(path);
+    } catch (const std::exception&) {
+        return nullptr;  // out of memory for what the file claims: it does not load
+    }
 }
 
 }  // namespace quintora

@@ -13,8 +13,20 @@ namespace quintora {
 // (the first two of a file that has more).
 class StreamDecoder {
   public:
+    // The formats a file may claim. Buffers are sized from the claims before a frame is decoded (a stream
+    // keeps about a second of frames), so a header claiming 2,000,000,000 Hz would ask for gigabytes.
+    static constexpr long kMaxRate = 384000;
+    static constexpr int kMaxChannels = 64;
+    static constexpr std::uint64_t kMaxLengthFrames = std::uint64_t{1} << 40;
+    // Whether a file's claims are within those limits.
+    static bool saneFormat(long long rate, long long channels, long long frames) {
+        return rate >= 1 && rate <= kMaxRate && channels >= 1 && channels <= kMaxChannels && frames >= 0 &&
+               static_cast<unsigned long long>(frames) <= kMaxLengthFrames;
+    }
+
     virtual ~StreamDecoder() = default;
-    // Null when the file is missing or not a format either library takes.
+    // Null when the file is missing, not a format either library takes, or claims a rate, channel count
+    // or length beyond the limits above.
     static std::unique_ptr<StreamDecoder> open(const std::string& path);
 
     int rate() const { return rate_; }

@@ -20,7 +20,7 @@ class VorbisDecoder : public StreamDecoder {
         decoder->opened_ = true;
         const vorbis_info* info = ov_info(&decoder->file_, -1);
         const ogg_int64_t total = ov_pcm_total(&decoder->file_, -1);
-        if (info == nullptr || info->channels < 1 || info->rate < 1 || total < 0) return nullptr;
+        if (info == nullptr || !saneFormat(info->rate, info->channels, total)) return nullptr;
         decoder->rate_ = static_cast<int>(info->rate);
         decoder->channels_ = std::min(info->channels, 2);
         decoder->length_ = static_cast<std::uint64_t>(total);

@@ -62,8 +62,8 @@ CanvasImage::CanvasImage(const std::uint32_t* argb, int width, int height) {
 }
 
 CanvasImage::~CanvasImage() {
-    // A texture of a renderer that has since gone was freed with it.
-    if (texture_ && generation_ == rendererGeneration()) SDL_DestroyTexture(texture_);
+    // A texture of a renderer that has since gone (or was reset) was freed with it.
+    if (texture_ && rendererSerial(owner_) == ownerSerial_) SDL_DestroyTexture(texture_);
 }
 
 Canvas::Canvas(SDL_Window* window) : window_(window) {
@@ -79,18 +79,20 @@ Canvas::~Canvas() {
 }
 
 void Canvas::forgetTexts() {
-    if (generation_ == rendererGeneration()) {
+    if (rendererSerial(textOwner_) == textOwnerSerial_) {
         for (auto& [text, rendered] : texts_) SDL_DestroyTexture(rendered.texture);
     }
     texts_.clear();
+    textOwner_ = nullptr;
+    textOwnerSerial_ = 0;
 }
 
 void Canvas::surrender() {
     if (!own_) return;
     forgetTexts();
+    rendererDestroyed(own_);
     SDL_DestroyRenderer(own_);
     own_ = nullptr;
-    advanceRendererGeneration();
 }
 
 SDL_Renderer* Canvas::handOver() {
@@ -114,14 +116,16 @@ SDL_Renderer* Canvas::renderer() {
             own_ = SDL_CreateRenderer(window_, -1, 0);
             if (!own_) own_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             if (!own_) return nullptr;
-            advanceRendererGeneration();
+            rendererCreated(own_);
         }
         chosen = own_;
     }
-    if (generation_ != rendererGeneration()) {
-        // The text textures belong to a renderer that is gone; it freed them.
-        texts_.clear();
-        generation_ = rendererGeneration();
+    // Text textures of another renderer, or of this one before a reset, cannot be drawn here: they are
+    // destroyed where their renderer still holds them, and made again on the chosen one.
+    if (chosen != textOwner_ || rendererSerial(chosen) != textOwnerSerial_) {
+        forgetTexts();
+        textOwner_ = chosen;
+        textOwnerSerial_ = rendererSerial(chosen);
     }
     return chosen;
 }
@@ -220,10 +224,13 @@ void Canvas::drawText(std::string_view text, int x, int y, std::uint32_t argb) {
 void Canvas::drawImage(CanvasImage& image, int x, int y, int width, int height) {
     SDL_Renderer* target = renderer();
     if (!target || image.pixels_.empty() || width <= 0 || height <= 0) return;
-    if (!image.texture_ || image.generation_ != rendererGeneration()) {
+    if (!image.texture_ || image.owner_ != target || rendererSerial(target) != image.ownerSerial_) {
+        if (image.texture_ && rendererSerial(image.owner_) == image.ownerSerial_)
+            SDL_DestroyTexture(image.texture_);
         image.texture_ = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                            image.width_, image.height_);
-        image.generation_ = rendererGeneration();
+        image.owner_ = target;
+        image.ownerSerial_ = rendererSerial(target);
         if (!image.texture_) return;
         SDL_UpdateTexture(image.texture_, nullptr, image.pixels_.data(), image.width_ * 4);
         SDL_SetTextureBlendMode(image.texture_, SDL_BLENDMODE_BLEND);

@@ -38,7 +38,8 @@ class CanvasImage {
     int width_ = 0;
     int height_ = 0;
     SDL_Texture* texture_ = nullptr;
-    unsigned generation_ = 0;  // which renderer texture_ belongs to
+    SDL_Renderer* owner_ = nullptr;  // the renderer texture_ belongs to, and that renderer's serial
+    unsigned ownerSerial_ = 0;
 };
 
 class Canvas {
@@ -79,6 +80,7 @@ class Canvas {
   private:
     SDL_Renderer* renderer();
     void setColor(SDL_Renderer* renderer, std::uint32_t argb);
+    // Drops the text textures, destroying them when their renderer still holds them.
     void forgetTexts();
 
     struct Text {
@@ -89,7 +91,8 @@ class Canvas {
 
     SDL_Window* window_;
     SDL_Renderer* own_ = nullptr;
-    unsigned generation_ = 0;  // which renderer the text textures belong to
+    SDL_Renderer* textOwner_ = nullptr;  // the renderer the text textures belong to, and its serial
+    unsigned textOwnerSerial_ = 0;
     std::map<std::string, Text> texts_;
     struct Face;
     Face* face_ = nullptr;  // the UI font, opened on first text

@@ -74,9 +74,12 @@ void surrenderCanvasRenderers(SDL_Window* window);
 // Takes the temporary renderer a Canvas made on `window` away from it, for the device; null when none.
 SDL_Renderer* adoptCanvasRenderer(SDL_Window* window);
 
-// A counter that changes whenever a renderer is created or reset, so that objects holding renderer
-// textures can tell that theirs are stale.
-unsigned rendererGeneration();
-void advanceRendererGeneration();
+// A number naming one renderer for as long as its textures are valid: fresh for every renderer made and
+// again when a reset loses its textures; 0 once it is destroyed (or for null). An object holding a
+// texture keeps the renderer and its serial: while rendererSerial(renderer) still gives that serial, the
+// texture is alive and the object must destroy it itself; otherwise it went with its renderer.
+unsigned rendererSerial(SDL_Renderer* renderer);
+void rendererCreated(SDL_Renderer* renderer);  // also after a reset that lost the textures
+void rendererDestroyed(SDL_Renderer* renderer);
 
 }  // namespace quintora

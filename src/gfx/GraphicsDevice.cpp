@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "gfx/DeviceImpl.h"
 #include "gfx/Letterbox.h"
@@ -22,10 +23,22 @@ namespace quintora {
 
 namespace {
 
-unsigned generationCounter = 0;
+std::map<SDL_Renderer*, unsigned>& liveRenderers() {
+    static std::map<SDL_Renderer*, unsigned> serials;
+    return serials;
+}
+unsigned lastSerial = 0;
+
+// Scissor edges beyond this many pixels either side of the target cut nothing more than the target's own
+// edge does. Content can place a box's ends anywhere up to the int limits, and neither their distance
+// nor SDL's own end = start + size fits an int there.
+constexpr int kScissorReach = 1 << 24;
 
 SDL_Rect toSdlRect(PixelRect r) {
-    return {r.left, r.top, std::max(r.right - r.left, 0), std::max(r.bottom - r.top, 0)};
+    const auto near = [](int edge) { return std::clamp(edge, -kScissorReach, kScissorReach); };
+    const int left = near(r.left);
+    const int top = near(r.top);
+    return {left, top, std::max(near(r.right) - left, 0), std::max(near(r.bottom) - top, 0)};
 }
 
 // Line heights of the two fonts, chosen to match the 12 and 8 pixel cell heights they stand in for.
@@ -37,12 +50,17 @@ constexpr std::uint32_t kStartPattern = 0x0FFF0FFF;
 
 }  // namespace
 
-unsigned rendererGeneration() {
-    return generationCounter;
+unsigned rendererSerial(SDL_Renderer* renderer) {
+    const auto found = liveRenderers().find(renderer);
+    return found == liveRenderers().end() ? 0 : found->second;
 }
 
-void advanceRendererGeneration() {
-    ++generationCounter;
+void rendererCreated(SDL_Renderer* renderer) {
+    if (renderer) liveRenderers()[renderer] = ++lastSerial;
+}
+
+void rendererDestroyed(SDL_Renderer* renderer) {
+    liveRenderers().erase(renderer);
 }
 
 void GraphicsDevice::Impl::applyScissor() {
@@ -94,7 +112,13 @@ SDL_Texture* GraphicsDevice::Impl::textureFor(TextureEntry& entry) {
 
 GraphicsDevice::GraphicsDevice() : impl_(std::make_unique<Impl>()) {}
 
-GraphicsDevice::~GraphicsDevice() = default;
+GraphicsDevice::~GraphicsDevice() {
+    // The drawing objects refer to impl_, which as the last member would be destroyed before them.
+    spriteBatch.reset();
+    dashLine.reset();
+    textFont.reset();
+    labelFont.reset();
+}
 
 bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, bool stencil, int depthBits,
                                   int colourBits, bool windowed, int adapter, int multisample) {
@@ -116,9 +140,11 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     if (renderer && SDL_GetRendererInfo(renderer, &adopted) == 0 && (adopted.flags & needed) == needed) {
         vsync = SDL_RenderSetVSync(renderer, 1) == 0;
     } else {
-        if (renderer) SDL_DestroyRenderer(renderer);
+        if (renderer) {
+            rendererDestroyed(renderer);
+            SDL_DestroyRenderer(renderer);
+        }
         surrenderCanvasRenderers(window);
-        advanceRendererGeneration();
         const Uint32 attempts[] = {
             SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE,
             SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE,
@@ -141,8 +167,8 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     SDL_Texture* backBuffer =
         SDL_CreateTexture(renderer, opaqueFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!backBuffer) {
+        rendererDestroyed(renderer);
         SDL_DestroyRenderer(renderer);
-        advanceRendererGeneration();
         return false;
     }
     // Full screen stretches the picture; smooth filtering keeps the scaled text legible.
@@ -164,6 +190,8 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     d.resetPending = false;
     d.deviceResetPending = false;
     d.clearPending = false;
+    // An adopted renderer keeps its serial, so the launcher's textures on it stay its own to destroy.
+    if (rendererSerial(renderer) == 0) rendererCreated(renderer);
     d.bindBackBuffer();
     return true;
 }
@@ -279,7 +307,7 @@ bool GraphicsDevice::reset(bool windowed) {
             SDL_DestroyTexture(d.backBuffer);
             d.backBuffer = fresh;
             dropCachedTextures();
-            advanceRendererGeneration();
+            rendererCreated(d.renderer);
         }
         d.resetPending = false;
         d.deviceResetPending = false;
@@ -314,6 +342,7 @@ void GraphicsDevice::releaseDevice() {
     // Everything holding renderer textures lets go of them while the renderer still exists.
     onDeviceLost();
     dropCachedTextures();
+    rendererDestroyed(d.renderer);
     SDL_DestroyRenderer(d.renderer);
     d.clearPending = false;
     d.renderer = nullptr;
@@ -321,7 +350,6 @@ void GraphicsDevice::releaseDevice() {
     d.window = nullptr;
     d.resetPending = false;
     d.deviceResetPending = false;
-    advanceRendererGeneration();
 }
 
 bool GraphicsDevice::hasDevice() const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "gfx/DeviceImpl.h"
 
@@ -101,9 +102,9 @@ void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, fl
     const SDL_Rect src{left, top, right - left, bottom - top};
     SDL_FRect dst;
     int flip = SDL_FLIP_NONE;
-    if (!placeQuad(static_cast<float>(left - source.left) - centerX + positionX,
-                   static_cast<float>(top - source.top) - centerY + positionY, static_cast<float>(src.w),
-                   static_cast<float>(src.h), device_.transform, dst, flip)) {
+    if (!placeQuad(static_cast<float>(std::int64_t{left} - source.left) - centerX + positionX,
+                   static_cast<float>(std::int64_t{top} - source.top) - centerY + positionY,
+                   static_cast<float>(src.w), static_cast<float>(src.h), device_.transform, dst, flip)) {
         return;
     }
     if (device_.clearPending) {

@@ -3,29 +3,62 @@
 #include "gfx/TextureCache.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "gfx/DeviceImpl.h"
+#include "gfx/ImageHeader.h"
 #include "platform/ContentPath.h"
 
 namespace quintora {
 
 namespace {
 
-// Decodes the file into entry.pixels; false when SDL_image cannot read it.
+// Enough of a file for every header readImageSize knows, JPEG segments before the frame included.
+constexpr std::size_t kHeaderBytes = 64 * 1024;
+
+std::string fileStart(const std::string& path) {
+    std::string bytes(kHeaderBytes, '\0');
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), &std::fclose);
+    if (!file) return std::string();
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
+    return bytes;
+}
+
+// Decodes the file into entry.pixels; false when SDL_image cannot read it, or when the picture is larger
+// than the player decodes (refused from its header where the format has one we read).
 bool decodeInto(const std::string& path, TextureEntry& entry) {
+    ImageSize claimed;
+    if (readImageSize(fileStart(path), path, claimed) && !imageSizeAllowed(claimed)) return false;
     SDL_Surface* decoded = IMG_Load(path.c_str());
     if (!decoded) return false;
+    if (!imageSizeAllowed({decoded->w, decoded->h})) {
+        SDL_FreeSurface(decoded);
+        return false;
+    }
     // Converting to a format with alpha makes pixels of an alpha-less file opaque and turns a colour key
     // into transparency.
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(decoded);
     if (!argb) return false;
+    // A picture without pixels (a header may claim a width or height of 0) is no picture.
+    if (argb->w <= 0 || argb->h <= 0) {
+        SDL_FreeSurface(argb);
+        return false;
+    }
     entry.width = argb->w;
     entry.height = argb->h;
-    entry.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    try {
+        entry.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
+    } catch (const std::bad_alloc&) {
+        SDL_FreeSurface(argb);
+        return false;  // no memory for the pixels: a picture that does not load
+    }
     const bool locked = SDL_MUSTLOCK(argb) ? SDL_LockSurface(argb) == 0 : true;
     if (locked) {
         for (int row = 0; row < argb->h; ++row) {
@@ -38,6 +71,15 @@ bool decodeInto(const std::string& path, TextureEntry& entry) {
     }
     SDL_FreeSurface(argb);
     return locked;
+}
+
+// What identifies one version of a file: a file that failed stays refused until it changes.
+std::string fileVersion(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::string();
+    return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
+           std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
+           std::to_string(info.st_mtim.tv_nsec);
 }
 
 void destroyTexture(TextureEntry& entry) {
@@ -76,8 +118,19 @@ TextureEntry* TextureCache::acquire(const std::string& fileName) {
     GraphicsDevice::Impl* device = graphics().impl();
     if (!device || !device->renderer) return nullptr;
 
+    // A file that failed to decode fails again while it is unchanged; every Item naming a broken or
+    // oversized picture would otherwise read and reject it anew.
+    const std::string path = resolveContentPath(fileName);
+    const std::string version = fileVersion(path);
+    const auto failed = failed_.find(fileName);
+    if (failed != failed_.end() && failed->second == version) return nullptr;
+
     auto entry = std::make_unique<TextureEntry>();
-    if (!decodeInto(resolveContentPath(fileName), *entry)) return nullptr;
+    if (!decodeInto(path, *entry)) {
+        if (!version.empty()) failed_[fileName] = version;
+        return nullptr;
+    }
+    failed_.erase(fileName);
     entry->texture = new TextureEntry::Texture;
     entry->texture->opaque = std::all_of(entry->pixels.begin(), entry->pixels.end(),
                                          [](std::uint32_t argb) { return (argb >> 24) == 0xFF; });

@@ -35,7 +35,9 @@ class TextureCache {
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The cached entry with one more reference, or a freshly loaded one holding two (the cache's and the
-    // caller's); null when the file cannot be loaded, leaving no entry, so a later acquire tries again.
+    // caller's); null when the file cannot be loaded, leaving no entry. A later acquire tries again when
+    // the file was missing or has changed since; a file that exists but failed to decode (broken, or
+    // claiming more than 16,384 pixels a side or 256 MB of pixels) is not read again while unchanged.
     TextureEntry* acquire(const std::string& fileName);
     // Drops one reference; returns the references left, removing the entry at zero or less; -1 when the
     // name is not cached.
@@ -53,6 +55,7 @@ class TextureCache {
 
   private:
     std::map<std::string, std::unique_ptr<TextureEntry>> entries_;
+    std::map<std::string, std::string> failed_;  // name -> version of the file that failed to decode
 };
 
 TextureCache& textureCache();

@@ -4,6 +4,7 @@
 #include "gfx/TrueTypeFont.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "gfx/DeviceImpl.h"
 #include "gfx/LineBreaking.h"
@@ -18,6 +19,17 @@ namespace {
 constexpr std::size_t kMaxBlocks = 256;
 // The largest block texture: every renderer takes this size, and more never fits on the screen.
 constexpr int kMaxBlockSide = 4096;
+// A line of more bytes than this is wider than any block (a glyph is a pixel wide at the least, and a
+// character four bytes at the most), so it is neither measured nor rendered further.
+constexpr std::size_t kMaxLineBytes = 4 * kMaxBlockSide;
+
+// The start of `line` that a block can show: at most kMaxLineBytes, cut before a UTF-8 continuation byte.
+std::string visiblePart(const std::string& line) {
+    if (line.size() <= kMaxLineBytes) return line;
+    std::size_t cut = kMaxLineBytes;
+    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    return line.substr(0, cut);
+}
 
 std::string blockKey(std::string_view text, int width) {
     std::string key(text);
@@ -77,8 +89,11 @@ int TrueTypeFont::textWidth(const std::string& utf8) const {
     return w;
 }
 
-std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int width) const {
-    return quintora::breakLines(utf8, width, [this](const std::string& line) { return textWidth(line); });
+std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int width,
+                                                  std::size_t maxLines) const {
+    return quintora::breakLines(
+        utf8, width, [this](const std::string& line) { return textWidth(line); },
+        LineBreakLimits{maxLines, kMaxLineBytes, lineHeight_});
 }
 
 TrueTypeFont::Block* TrueTypeFont::blockFor(std::string_view text, int width) {
@@ -92,12 +107,16 @@ TrueTypeFont::Block* TrueTypeFont::blockFor(std::string_view text, int width) {
 
     Block block;
     block.lastUse = ++useClock_;
-    const std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width);
+    // Only the lines and the part of each that fit a block are laid out: a text visual shows its top.
+    const auto maxRows = static_cast<std::size_t>(kMaxBlockSide / lineHeight_ + 1);
+    std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width, maxRows);
     int widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, textWidth(line));
+    for (std::string& line : lines) {
+        line = visiblePart(line);
+        widest = std::max(widest, textWidth(line));
+    }
     block.width = std::min({widest, width, kMaxBlockSide});
-    const std::size_t rows =
-        std::min(lines.size(), static_cast<std::size_t>(kMaxBlockSide / lineHeight_ + 1));
+    const std::size_t rows = std::min(lines.size(), maxRows);
     block.height = std::min(static_cast<int>(rows) * lineHeight_, kMaxBlockSide);
 
     if (block.width > 0 && block.height > 0) {

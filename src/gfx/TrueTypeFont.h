@@ -33,10 +33,12 @@ class TrueTypeFont : public Font {
     int lineHeight() const override { return lineHeight_; }
     void onDeviceLost() override;
 
-    // The lines `text` breaks into for a layout `width` px wide (exposed for tests): at explicit line
-    // breaks, and at spaces where the next word would pass the width; a word wider than the layout stands
-    // alone on its line and is cut off by the clip.
-    std::vector<std::string> breakLines(const std::string& utf8, int width) const;
+    // The first `maxLines` lines `text` breaks into for a layout `width` px wide (exposed for tests): at
+    // explicit line breaks, and at spaces where the next word would pass the width; a word wider than the
+    // layout stands alone on its line and is cut off by the clip. A line past 16 KiB counts as wider
+    // than any layout.
+    std::vector<std::string> breakLines(const std::string& utf8, int width,
+                                        std::size_t maxLines = static_cast<std::size_t>(-1)) const;
     // Pixel width of one line of UTF-8 text.
     int textWidth(const std::string& utf8) const;
     // How many rendered blocks are kept (tests check that redrawing renders nothing new).

@@ -2,16 +2,27 @@
 // re-parented and reaped by the system and no zombie stays with us; a close-on-exec pipe tells us whether
 // the exec itself succeeded. Between fork and exec only async-signal-safe calls are made, since the
 // player has other threads (audio) whose locks a child could inherit held.
+//
+// A magazine is content from someone else, so what it may open is bounded: only files inside the
+// magazine folder (the working directory) once links and ".." are resolved, only an opener found on
+// absolute PATH entries (an empty or relative entry would find one the magazine ships), none of our
+// descriptors handed on, and no more than a burst of starts and then a few a second.
 #include "platform/Opener.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
+#include <set>
 
 #include "platform/ContentPath.h"
 
@@ -22,6 +33,10 @@ namespace quintora {
 namespace {
 
 constexpr const char* kDefaultOpener = "xdg-open";
+constexpr double kBurst = 16;
+constexpr double kRequestsPerSecond = 3;
+// Descriptors up to this number are marked close-on-exec one by one where close_range is missing.
+constexpr int kDescriptorSweep = 65536;
 
 bool isExecutableFile(const std::string& path) {
     struct stat info {};
@@ -41,12 +56,53 @@ std::optional<std::string> findProgram(const std::string& program) {
     while (start <= folders.size()) {
         std::size_t end = folders.find(':', start);
         if (end == std::string::npos) end = folders.size();
-        const std::string folder = end == start ? "." : folders.substr(start, end - start);
+        const std::string folder = folders.substr(start, end - start);
+        start = end + 1;
+        if (folder.empty() || folder[0] != '/') continue;
         const std::string candidate = folder + "/" + program;
         if (isExecutableFile(candidate)) return candidate;
-        start = end + 1;
     }
     return std::nullopt;
+}
+
+std::string realPath(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    return resolved ? std::string(resolved.get()) : std::string();
+}
+
+// Whether `target` is the magazine folder or below it, with every link and ".." resolved.
+bool insideMagazine(const std::string& target) {
+    const std::string folder = realPath(".");
+    const std::string resolved = realPath(target);
+    if (folder.empty() || resolved.empty()) return false;
+    if (folder == "/") return true;
+    return resolved.size() > folder.size() && resolved.compare(0, folder.size(), folder) == 0 &&
+           resolved[folder.size()] == '/';
+}
+
+// Says once per name that a file outside the magazine was refused: a timer may ask for it every tick.
+void reportOutside(const std::string& path) {
+    static std::set<std::string> reported;
+    if (reported.size() < 64 && reported.insert(path).second) {
+        std::fprintf(stderr, "Execute: refused \"%s\": not inside the magazine folder\n", path.c_str());
+    }
+}
+
+double secondsNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Async-signal-safe: marks every descriptor from 3 up close-on-exec, so the opener gets only the standard
+// three. The status pipe stays open until the exec, as it must.
+void closeOnExecAll(int highest) {
+    if (::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
+    for (int fd = 3; fd < highest; ++fd) ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+}
+
+int descriptorLimit() {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kDescriptorSweep;
+    return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, kDescriptorSweep));
 }
 
 ssize_t readFully(int fd, void* buffer, std::size_t size) {
@@ -62,10 +118,30 @@ ssize_t readFully(int fd, void* buffer, std::size_t size) {
 
 }  // namespace
 
+RateLimit& openerRateLimit() {
+    static RateLimit limit(kBurst, kRequestsPerSecond);
+    return limit;
+}
+
 bool openWithDesktop(const std::string& path) {
+    // Every request counts, refused ones too: resolving a name searches folders, and a timer can ask
+    // thousands of times a frame.
+    if (!openerRateLimit().take(secondsNow())) {
+        static bool reported = false;
+        if (!reported) {
+            std::fputs("Execute: too many files opened at once; further requests are refused for a while\n",
+                       stderr);
+            reported = true;
+        }
+        return false;
+    }
     std::string target = resolveContentPath(path);
     struct stat info {};
     if (target.empty() || ::stat(target.c_str(), &info) != 0) return false;
+    if (!insideMagazine(target)) {
+        reportOutside(path);
+        return false;
+    }
     // A relative name that starts with "-" would be read as an option by the opener.
     if (target[0] == '-') target = "./" + target;
 
@@ -73,6 +149,7 @@ bool openWithDesktop(const std::string& path) {
     const std::optional<std::string> program =
         findProgram(chosen != nullptr && *chosen != '\0' ? chosen : kDefaultOpener);
     if (!program) return false;
+    const int highestDescriptor = descriptorLimit();
 
     char* const argv[] = {const_cast<char*>(program->c_str()), const_cast<char*>(target.c_str()), nullptr};
     int status[2];
@@ -88,6 +165,7 @@ bool openWithDesktop(const std::string& path) {
         ::close(status[0]);
         const pid_t opener = ::fork();
         if (opener == 0) {
+            closeOnExecAll(highestDescriptor);
             ::execve(argv[0], argv, environ);
             const int error = errno;
             [[maybe_unused]] const ssize_t written = ::write(status[1], &error, sizeof error);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -35,12 +36,42 @@ bool writeByte(const std::string& folder, const char* name, bool value) {
     return ok;
 }
 
+// Whether `name` is a temporary file writeByte makes: a value's name, a dot and mkstemp's six letters
+// or digits.
+bool isTemporaryName(const std::string& name) {
+    for (const char* value : {"windowed.", "usesound."}) {
+        const std::string prefix(value);
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+        bool suffixOk = true;
+        for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+            suffixOk = suffixOk && std::isalnum(static_cast<unsigned char>(name[i])) != 0;
+        }
+        if (suffixOk) return true;
+    }
+    return false;
+}
+
+// A process killed between writing a temporary file and renaming it leaves the file behind; nothing
+// else would ever remove it.
+void removeStrayTemporaries(const std::string& folder) {
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    if (ec) return;
+    for (const auto& entry : entries) {
+        if (entry.is_regular_file(ec) && isTemporaryName(entry.path().filename().string())) {
+            std::filesystem::remove(entry.path(), ec);
+        }
+    }
+}
+
 }  // namespace
 
 std::string settingsFolder() {
+    // The XDG rules: a relative value is invalid and ignored (it would put the settings in whatever
+    // folder the player runs in, the magazine's).
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string base;
-    if (config && *config) {
+    if (config && *config == '/') {
         base = config;
     } else {
         const char* home = std::getenv("HOME");
@@ -53,6 +84,7 @@ std::string settingsFolder() {
 Settings readSettings(const std::string& folder) {
     Settings settings;
     if (folder.empty()) return settings;
+    removeStrayTemporaries(folder);
     readByte(folder + "/windowed", settings.windowed);
     readByte(folder + "/usesound", settings.useSound);
     return settings;

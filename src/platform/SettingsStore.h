@@ -11,12 +11,13 @@ struct Settings {
     bool useSound = true;
 };
 
-// $XDG_CONFIG_HOME/Brenwick/Quintora, or ~/.config/Brenwick/Quintora when XDG_CONFIG_HOME is unset or
-// empty. "" when neither variable gives a folder.
+// $XDG_CONFIG_HOME/Brenwick/Quintora, or ~/.config/Brenwick/Quintora when XDG_CONFIG_HOME is unset,
+// empty or not an absolute path. "" when neither variable gives a folder.
 std::string settingsFolder();
 
 // Reads "windowed" and "usesound" from `folder`. A file that is missing, unreadable or not exactly one
-// byte long leaves that value's default; any other byte than 0 reads as true.
+// byte long leaves that value's default; any other byte than 0 reads as true. Temporary files that an
+// interrupted write left in the folder are removed first.
 Settings readSettings(const std::string& folder);
 
 // Writes both values as one byte each (0 or 1), creating the folder. Each file is written to a temporary

@@ -2,9 +2,11 @@
 // debug label.
 #include "scene/Sprite.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "gfx/GraphicsDevice.h"
 #include "gfx/TextureCache.h"
@@ -38,7 +40,7 @@ void drawOutline(float left, float top, float right, float bottom) {
 Sprite::Sprite(const std::string& imageName_) : imageName(imageName_) {
     sceneState().allSprites.push_back(this);
     if (isTextVisualName(imageName)) {
-        text = readTextFile(imageName);
+        text = readTextFile(imageName, kMaxTextVisualBytes);
         if (graphics().textFont) graphics().textFont->preloadText(text);
         size = {400, 300, 0};
     } else if (!imageName.empty()) {
@@ -105,17 +107,23 @@ const Sprite* everyItem() {
     return reinterpret_cast<const Sprite*>(&marker);
 }
 
-std::string readTextFile(const std::string& name) {
+std::string readTextFile(const std::string& name, std::size_t maxBytes) {
     std::string text;
     const std::string path = resolveContentPath(name);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) return text;
     char block[1024];
-    for (;;) {
+    while (text.size() < maxBytes) {
         const std::size_t got = std::fread(block, 1, sizeof block, file.get());
         if (got == 0) break;
         const void* nul = std::memchr(block, '\0', got);
-        text.append(block, nul != nullptr ? static_cast<const char*>(nul) - block : got);
+        const std::size_t kept =
+            nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - block) : got;
+        try {
+            text.append(block, std::min(kept, maxBytes - text.size()));
+        } catch (const std::bad_alloc&) {
+            return std::string();  // out of memory: as a file that cannot be read
+        }
     }
     return text;
 }

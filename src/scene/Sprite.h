@@ -3,6 +3,7 @@
 // Sprite. Construction appends the Sprite to sceneState().allSprites, which owns it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -40,8 +41,13 @@ class Sprite {
 // The highlight value that asks every item to draw its outline and label.
 const Sprite* everyItem();
 
-// The whole contents of a file (up to its first NUL byte in each 1024-byte block), or "" when it cannot
-// be opened. No character-set or line-end conversion.
-std::string readTextFile(const std::string& name);
+// Text files are read up to this many bytes: a text is held whole, and a file of any size can be named.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
+// A text visual shows only the top of its text, 4,096 pixels at the most: a megabyte fills that many times.
+inline constexpr std::size_t kMaxTextVisualBytes = std::size_t{1} << 20;
+
+// The contents of a file (up to its first NUL byte in each 1024-byte block), at most `maxBytes` of them,
+// or "" when it cannot be opened. No character-set or line-end conversion.
+std::string readTextFile(const std::string& name, std::size_t maxBytes = kMaxTextFileBytes);
 
 }  // namespace quintora

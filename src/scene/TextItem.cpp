@@ -20,11 +20,15 @@ TextItem::TextItem(const std::string& fontImageName, const std::string& textFile
 }
 
 TextItem::~TextItem() {
-    lines.clear();
+    lineStarts.clear();
 }
 
 void TextItem::breakLines() {
-    lines = quintora::breakLines(text, image->glyphWidths, srcSize.x * 0.0625f, size.x);
+    lineStarts = breakLineStarts(text, image->glyphWidths, srcSize.x * 0.0625f, size.x);
+}
+
+std::string_view TextItem::line(std::size_t k) const {
+    return lineOf(text, lineStarts, k);
 }
 
 void TextItem::drawText() {
@@ -36,14 +40,14 @@ void TextItem::drawText() {
     const SpriteTransform transform{scale.x, scale.y, pos.x - center.x * scale.x, pos.y - center.y * scale.y};
 
     const float firstLine = std::floor(srcOffset.y / cellH);
-    if (firstLine >= 0 && firstLine < static_cast<float>(lines.size())) {
+    if (firstLine >= 0 && firstLine < static_cast<float>(lineCount())) {
         const auto first = static_cast<std::size_t>(firstLine);
         float lineY = 0;
-        for (std::size_t k = first; k < lines.size() && !(lineY + cellH > size.y); ++k) {
+        for (std::size_t k = first; k < lineCount() && !(lineY + cellH > size.y); ++k) {
             const float cut = k == first ? std::fmod(srcOffset.y, cellH) : 0.0f;
             float penX = 0;
             float drawX = 0;
-            for (const char c : lines[k]) {
+            for (const char c : line(k)) {
                 const auto code = static_cast<unsigned char>(c);
                 const int col = code % 16;
                 const int row = code / 16;

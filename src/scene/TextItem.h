@@ -3,7 +3,9 @@
 // `text` holds the file's characters as font cells (UTF-8 files mapped to them, CellText.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "scene/Item.h"
@@ -19,10 +21,14 @@ class TextItem : public Item {
     // device or without a font image; then nothing is drawn or recorded in drawnItems.
     bool draw(bool render, const Sprite* highlight) override;
 
-    // Breaks `text` into `lines` for the current box width and font cell size.
+    // Breaks `text` into lines for the current box width and font cell size.
     void breakLines();
+    std::size_t lineCount() const { return lineStarts.size(); }
+    std::string_view line(std::size_t k) const;
 
-    std::vector<std::string> lines;
+    // Where each line begins in `text`: the lines themselves are never copied, so a long text costs four
+    // bytes a line beyond itself, and a draw touches only the lines it shows.
+    std::vector<std::uint32_t> lineStarts;
     bool linesReady = false;
 
   private:

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quintora {
@@ -27,5 +28,17 @@ void measureGlyphs(TextureEntry* entry);
 // to widths.
 std::vector<std::string> breakLines(const std::string& text, const GlyphWidths& widths, float cellW,
                                     float boxWidth);
+
+// Line starts are kept in 32 bits; text past this many bytes is not laid out.
+inline constexpr std::size_t kMaxIndexedText = 0xFFFFFFFFu;
+
+// The same lines as breakLines, as the byte offset in `text` where each begins (an empty line added by the
+// blank-line rule begins where the next one does): four bytes a line, however long the text.
+std::vector<std::uint32_t> breakLineStarts(const std::string& text, const GlyphWidths& widths, float cellW,
+                                           float boxWidth);
+
+// Line `k` of `text` laid out as `starts` says: up to the next line's start, less the LF of a CR LF pair
+// that closes it. Empty when there is no such line.
+std::string_view lineOf(const std::string& text, const std::vector<std::uint32_t>& starts, std::size_t k);
 
 }  // namespace quintora

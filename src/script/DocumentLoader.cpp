@@ -92,7 +92,9 @@ bool leadingIntegerPositive(const std::string& text) {
     bool negative = false;
     if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
     bool nonZero = false;
-    while (at < text.size() && isDigit(text[at])) nonZero = nonZero || text[at++] != '0';
+    for (; at < text.size() && isDigit(text[at]); ++at) {
+        if (text[at] != '0') nonZero = true;
+    }
     return nonZero && !negative;
 }
 

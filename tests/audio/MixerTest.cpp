@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 
 #include "AudioTestSupport.h"
 #include "SoundFile.h"
@@ -221,6 +223,49 @@ TEST_F(MixerTest, FilesThatAreNoSoundDoNotLoad) {
         EXPECT_EQ(mixer->loadSample(path, 4), 0u);
     }
     EXPECT_EQ(mixer->loadModule(fixture("tone.wav")), 0u) << "a wave file is no module";
+}
+
+// A wave file with the header fields given and a few frames of silence.
+std::string claimingWave(const std::string& name, std::uint32_t rate, std::uint16_t channels) {
+    auto le = [](std::uint32_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += static_cast<char>(v >> (8 * i));
+        return out;
+    };
+    const std::string data(64, '\0');
+    const std::string fmt = le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * channels * 2u, 4) +
+                            le(channels * 2u, 2) + le(16, 2);
+    const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(64, 4) + data;
+    const std::string path = freshFolder("claims-" + name) + name + ".wav";
+    std::ofstream(path, std::ios::binary) << "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
+    return path;
+}
+
+// What a header claims sizes the buffers, so claims past sane limits make the file one that does not
+// load, as a stream and as a sample, instead of asking for gigabytes.
+TEST_F(MixerTest, FormatsPastSaneLimitsDoNotLoad) {
+    const struct {
+        const char* name;
+        std::uint32_t rate;
+        std::uint16_t channels;
+        bool loads;
+    } rows[] = {
+        {"normal", 44100, 2, true},
+        {"high rate", 384000, 2, true},
+        {"two gigahertz", 2000000000, 2, false},
+        {"past the rate", 384001, 1, false},
+        {"many channels", 44100, 65, false},
+        {"sixty-four", 8000, 64, true},
+    };
+    for (const auto& row : rows) {
+        const std::string path = claimingWave(row.name, row.rate, row.channels);
+        const Mixer::Handle stream = mixer->createStream(path);
+        EXPECT_EQ(stream != 0, row.loads) << row.name;
+        const Mixer::Handle sample = mixer->loadSample(path, 4);
+        EXPECT_EQ(sample != 0, row.loads) << row.name;
+        if (stream != 0) mixer->free(stream);
+        if (sample != 0) mixer->free(sample);
+    }
 }
 
 // A 22,050 Hz effect is resampled by linear interpolation across the mixer's 512-frame blocks: at normal

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "gfx/DeviceImpl.h"
 #include "gfx/GraphicsDevice.h"
 #include "testing/TestImage.h"
 
@@ -94,6 +95,41 @@ TEST_F(CanvasTest, DrawsBeforeAndAfterTheDeviceTakesTheWindowOver) {
         SCOPED_TRACE("after a presented frame");
         drawAndCheck(canvas, splash);
     }
+}
+
+// Each renderer's textures belong to it alone: a renderer made for another window leaves the first
+// Canvas's textures valid (they were once dropped without being destroyed), and a serial names a
+// renderer only until it is destroyed or reset.
+TEST_F(CanvasTest, TexturesBelongToTheirOwnRenderer) {
+    const std::uint32_t pixels[4] = {0xFFFF0000, 0xFF00FF00, 0xFF00FF00, 0xFF0000FF};
+    CanvasImage splash(pixels, 2, 2);
+    Canvas first(window_);
+    drawAndCheck(first, splash);
+    SDL_Window* other = SDL_CreateWindow("other", 0, 0, 327, 366, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(other, nullptr);
+    {
+        Canvas second(other);
+        SCOPED_TRACE("a second renderer");
+        drawAndCheck(second, splash);
+        drawAndCheck(first, splash);
+        drawAndCheck(second, splash);
+    }
+    SDL_DestroyWindow(other);
+    drawAndCheck(first, splash);
+
+    SDL_Window* third = SDL_CreateWindow("third", 0, 0, 8, 8, SDL_WINDOW_HIDDEN);
+    SDL_Renderer* r = SDL_CreateRenderer(third, -1, SDL_RENDERER_SOFTWARE);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(rendererSerial(r), 0u);
+    rendererCreated(r);
+    const unsigned serial = rendererSerial(r);
+    EXPECT_NE(serial, 0u);
+    rendererCreated(r);
+    EXPECT_NE(rendererSerial(r), serial) << "a reset loses the textures";
+    rendererDestroyed(r);
+    EXPECT_EQ(rendererSerial(r), 0u);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(third);
 }
 
 TEST_F(CanvasTest, MeasuresTextInTheUiFont) {

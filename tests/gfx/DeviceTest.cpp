@@ -65,6 +65,23 @@ TEST(Letterbox, PointsMapBackThroughTheSameScaling) {
 
 class DeviceTest : public DeviceFixture {};
 
+// A device destroyed with its objects still made (the process ending without the shutdown, as a fuzz run
+// does) destroys them before its own state, which they use.
+TEST_F(DeviceTest, DestroyingADeviceWithItsObjectsIsSafe) {
+    SDL_Window* window = SDL_CreateWindow("second", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+    {
+        GraphicsDevice local;
+        ::testing::internal::CaptureStdout();
+        ASSERT_TRUE(local.createDevice(window, 64, 48, false, 16, 32, true, 0, 1));
+        ::testing::internal::GetCapturedStdout();
+        local.createObjects();
+        ASSERT_TRUE(local.textFont);
+        local.textFont->drawText("text", {0, 0, 40, 20}, 0xFFFFFFFF);
+    }
+    SDL_DestroyWindow(window);
+}
+
 TEST_F(DeviceTest, CreationPrintsItsLineAndFailsWithoutAWindow) {
     ::testing::internal::CaptureStdout();
     const bool created = device().createDevice(nullptr, 1024, 768, false, 16, 32, true, 0, 1);

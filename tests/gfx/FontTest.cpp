@@ -164,6 +164,28 @@ TEST_F(FontTest, WordsBreakWhereTheNextWordWouldPassTheWidth) {
     }
 }
 
+// A text visual shows only the top of its text: breaking stops at the lines a block can hold, and a line
+// longer than any block is not measured word by word.
+TEST_F(FontTest, LayoutStopsAtWhatABlockCanShow) {
+    TrueTypeFont& font = textFont();
+    std::string paragraphs;
+    for (int i = 0; i < 1000; ++i) paragraphs += "line\n";
+    EXPECT_EQ(font.breakLines(paragraphs, 100, 3), (std::vector<std::string>{"line", "line", "line"}));
+    EXPECT_EQ(font.breakLines(paragraphs, 100).size(), 1001u);
+
+    std::string words;
+    for (int i = 0; i < 20000; ++i) words += "ab ";
+    const std::vector<std::string> lines = font.breakLines(words, 1 << 30, 2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_LE(lines[0].size(), 16384u) << "a line past 16 KiB counts as too wide";
+    EXPECT_EQ(lines[0] + " " + lines[1], words.substr(0, lines[0].size() + 1 + lines[1].size()));
+
+    // Drawing a huge single-word text renders one block of bounded size.
+    write(font, std::string(1 << 20, 'W'), {1, 1, 0, 0}, {0, 0, 400, 300});
+    write(font, words, {1, 1, 0, 0}, {0, 0, 1 << 30, 300});
+    EXPECT_FALSE(litBox(backBuffer()).empty());
+}
+
 TEST_F(FontTest, EmptyOrDegenerateLayoutsDrawNothing) {
     write(*device().textFont, "", {1, 1, 10, 10}, {0, 0, 100, 20});
     write(*device().textFont, "Text", {1, 1, 10, 10}, {0, 0, 0, 20});

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "gfx/ImageHeader.h"
 #include "gfx/TextureCache.h"
 #include "testing/DeviceFixture.h"
 
@@ -102,6 +103,84 @@ TEST_F(TextureCacheTest, PixelsAreArgbWithTheFilesOwnSize) {
     EXPECT_EQ(entry->width, 7);
     EXPECT_EQ(entry->height, 9);
     EXPECT_EQ(entry->pixels[62], 0x40FF0000u) << "the file's alpha is kept";
+}
+
+TEST_F(TextureCacheTest, OversizedPicturesAreRefusedAndBrokenOnesRemembered) {
+    TextureCache& cache = textureCache();
+    const struct {
+        std::string name;
+        int width, height;
+        bool loads;
+    } rows[] = {{"side.png", 16384, 1, true}, {"wide.png", 16385, 1, false}, {"tall.png", 1, 16385, false}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(cache.acquire(writePicture(row.name, row.width, row.height)) != nullptr, row.loads)
+            << row.name;
+    }
+
+    const std::string claim = tempDir() + "/claim.png";
+    std::ofstream(claim, std::ios::binary) << claimingPng(65535, 65535);
+    EXPECT_EQ(cache.acquire(claim), nullptr);
+    EXPECT_EQ(cache.acquire(claim), nullptr) << "refused again without decoding";
+    EXPECT_EQ(cache.size(), 1u);
+    writePicture("claim.png", 3, 2);
+    TextureEntry* entry = cache.acquire(claim);
+    ASSERT_NE(entry, nullptr) << "a changed file is read again";
+    EXPECT_EQ(entry->width, 3);
+}
+
+// Header readings, format by format, from a few bytes each.
+TEST(ImageHeaderTest, ReadsTheClaimedSize) {
+    auto le = [](std::uint32_t v, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += static_cast<char>(v >> (8 * i));
+        return out;
+    };
+    const std::string bmp =
+        "BM" + std::string(12, '\0') + le(40, 4) + le(70000, 4) + le(static_cast<std::uint32_t>(-300), 4);
+    const std::string gif = "GIF89a" + le(10, 2) + le(10, 2) + std::string("\0\0\0", 3) + "\x2c" + le(5, 2) +
+                            le(0, 2) + le(60000, 2) + le(2, 2) + std::string("\0", 1);
+    const std::string jpeg = std::string(
+                                 "\xff\xd8\xff\xe0\0\x04"
+                                 "ab\xff\xc0\0\x11\x08",
+                                 13) +
+                             le(0x00ff, 2) + le(0x2040, 2) + std::string(10, '\0');
+    const std::string tga = std::string(12, '\0') + le(65535, 2) + le(65535, 2) + std::string(4, '\0');
+    const struct {
+        std::string name;
+        std::string bytes;
+        std::string fileName;
+        bool known;
+        std::int64_t width, height;
+        bool allowed;
+    } rows[] = {
+        {"png", claimingPng(65535, 65535), "a.png", true, 65535, 65535, false},
+        {"png small", claimingPng(640, 480), "a.png", true, 640, 480, true},
+        {"png 256 MB", claimingPng(8192, 8192), "a.png", true, 8192, 8192, true},
+        {"png past 256 MB", claimingPng(8192, 8193), "a.png", true, 8192, 8193, false},
+        {"bmp", bmp, "a.bmp", true, 70000, 300, false},
+        {"gif frame beyond the screen", gif, "a.gif", true, 60005, 10, false},
+        // Found by fuzzing: stray bytes before the frame, which decoders skip.
+        {"gif frame after stray bytes",
+         "GIF87a" + le(2, 2) + le(255, 2) + std::string("\0\0\0[6\x88", 6) + "\x2c" + le(256, 2) + le(0, 2) +
+             le(65535, 2) + le(47542, 2) + std::string(3, '\0'),
+         "a.gif", true, 65791, 47542, false},
+        {"jpeg", jpeg, "a.jpg", true, 0x4020, 0xff00, false},
+        {"qoi", std::string("qoif\0\0\x10\0\0\0\x10\0", 12), "a.qoi", true, 4096, 4096, true},
+        {"pnm", "P6\n# made by hand\n99999 2\n255\n", "a.ppm", true, 99999, 2, false},
+        // Found by fuzzing: any character ends a number, and the next one may follow at once.
+        {"pnm without spaces", "P11151999)9989v", "a.pbm", true, 1151999, 9989, false},
+        {"tga by its name", tga, "A.TGA", true, 65535, 65535, false},
+        {"tga without its name", tga, "a.dat", false, 0, 0, true},
+        {"too short", std::string("\x89PNG", 4), "a.png", false, 0, 0, true},
+    };
+    for (const auto& row : rows) {
+        ImageSize size;
+        EXPECT_EQ(readImageSize(row.bytes, row.fileName, size), row.known) << row.name;
+        if (!row.known) continue;
+        EXPECT_EQ(size.width, row.width) << row.name;
+        EXPECT_EQ(size.height, row.height) << row.name;
+        EXPECT_EQ(imageSizeAllowed(size), row.allowed) << row.name;
+    }
 }
 
 TEST_F(TextureCacheTest, ClearAllEmptiesTheCache) {

@@ -66,6 +66,26 @@ TEST(SettingsStore, TemporaryFileLeftByACrashChangesNothing) {
     EXPECT_FALSE(read.useSound);
 }
 
+// Reading at start removes what an interrupted write left, and only that.
+TEST(SettingsStore, StrayTemporaryFilesAreRemovedAtStart) {
+    TempFolder folder;
+    ASSERT_TRUE(writeSettings(folder.path(), Settings{true, false}));
+    const struct {
+        const char* name;
+        bool removed;
+    } rows[] = {{"windowed.Ab12Cd", true},   {"usesound.XXXXXX", true},  {"usesound.abc", false},
+                {"windowed.Ab12Cd7", false}, {"windowed.Ab-2Cd", false}, {"other.Ab12Cd", false},
+                {"notes.txt", false}};
+    for (const auto& row : rows) folder.write(row.name, "x");
+    const Settings read = readSettings(folder.path());
+    EXPECT_TRUE(read.windowed);
+    EXPECT_FALSE(read.useSound);
+    for (const auto& row : rows) {
+        EXPECT_EQ(std::filesystem::exists(folder.path() + "/" + row.name), !row.removed) << row.name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder.path() + "/windowed"));
+}
+
 TEST(SettingsStore, FolderFollowsXdgConfigHome) {
     std::string savedXdg = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
     ::setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
@@ -73,6 +93,11 @@ TEST(SettingsStore, FolderFollowsXdgConfigHome) {
     ::setenv("XDG_CONFIG_HOME", "", 1);
     ::setenv("HOME", "/home/someone", 1);
     EXPECT_EQ(settingsFolder(), "/home/someone/.config/Brenwick/Quintora");
+    for (const char* relative : {"cfg", "./cfg", "../cfg", "data/../x"}) {
+        ::setenv("XDG_CONFIG_HOME", relative, 1);
+        EXPECT_EQ(settingsFolder(), "/home/someone/.config/Brenwick/Quintora")
+            << "relative values are ignored";
+    }
     ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
 }
 

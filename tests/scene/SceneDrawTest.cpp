@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 #include "SceneFixture.h"
 #include "fontgen/FontImage.h"
@@ -136,6 +137,30 @@ TEST_F(SceneDraw, ChildrenComposeAboutTheParentCentreAndHiddenBranchesVanish) {
     EXPECT_TRUE(test::matchesGolden("scene_tree", image));
 }
 
+// Boxes whose ends saturate at the int limits, or are not numbers at all: the scissor is still a plain
+// rectangle (the sanitizer build checks the arithmetic), and a box covering the frame cuts nothing.
+TEST_F(SceneDraw, ClipBoxesAtTheIntLimitsStillClip) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float x, w, h;
+        bool childShows;
+    } rows[] = {
+        {-1, 3e9f, 3e9f, true}, {-1, inf, inf, true},   {2, 3e9f, 16, true},     {10, 3e9f, 3e9f, false},
+        {-1, nan, 16, false},   {-1, -3e9f, 16, false}, {-1, 3e9f, -inf, false},
+    };
+    for (const auto& row : rows) {
+        destroySprites();
+        resetScene();
+        Item* panel = root(item("panel", row.x, 0, row.w, row.h));
+        panel->clip = true;
+        panel->addChild(picture("child", 4 - row.x, 4));
+        const test::TestImage image = frame(32, 16);
+        EXPECT_EQ(image.at(4, 4) == kMarker, row.childShows) << row.x << " " << row.w << " " << row.h;
+        EXPECT_TRUE(sceneState().clipStack.empty());
+    }
+}
+
 TEST_F(SceneDraw, NestedClipReplacesItsAncestorsRectangleUntilItPops) {
     Item* front = root(picture("unclipped", 100, 60));
     Item* panel = root(item("panel", 10, 10, 60, 40));
@@ -214,7 +239,9 @@ TEST_F(SceneDraw, TextItemScrollsByCellsAndDropsCharactersOnTheLeft) {
     textItem(90, 0, -1, 32);  // scrolled above the text: nothing shows
 
     const test::TestImage image = frame(128, 128);
-    EXPECT_EQ(vertical->lines, (std::vector<std::string>{"ABCD\n", "EFGH\n", "IJKL\n", "MNOP\n"}));
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < vertical->lineCount(); ++k) lines.emplace_back(vertical->line(k));
+    EXPECT_EQ(lines, (std::vector<std::string>{"ABCD\n", "EFGH\n", "IJKL\n", "MNOP\n"}));
     struct Probe {
         int x, y;
         std::uint32_t colour;

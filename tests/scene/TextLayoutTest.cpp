@@ -1,6 +1,8 @@
 // Glyph measuring on font images made by fontgen, and line breaking.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "fontgen/FontImage.h"
 #include "gfx/TextureCache.h"
 #include "scene/TextLayout.h"
@@ -110,6 +112,27 @@ TEST(BreakLines, UsesEachByteAsItsOwnGlyph) {
     widths.fill(1);
     widths[0xE9] = 40;
     EXPECT_EQ(breakLines("a \xE9 b", widths, 4, 30), (std::vector<std::string>{"a ", "\xE9 b"}));
+}
+
+// The index of a long text: one start per line, and each line read back from the text itself, CR LF
+// pairs and blank lines included, exactly as breakLines gives them.
+TEST(BreakLines, StartsIndexTheSameLines) {
+    GlyphWidths widths;
+    widths.fill(10);
+    const std::string samples[] = {"ab cd\r\nef\n\ngh-ij kl\r\n", "abcd\nef", "abcdefgh ij\r\n\r\n"};
+    for (const std::string& text : samples) {
+        const std::vector<std::uint32_t> starts = breakLineStarts(text, widths, 8, 45);
+        const std::vector<std::string> lines = breakLines(text, widths, 8, 45);
+        ASSERT_EQ(starts.size(), lines.size()) << text;
+        for (std::size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lineOf(text, starts, k), lines[k]) << text;
+        EXPECT_EQ(lineOf(text, starts, lines.size()), "");
+    }
+    std::string many;
+    for (int i = 0; i < 300000; ++i) many += "a\n";
+    const std::vector<std::uint32_t> starts = breakLineStarts(many, widths, 8, 400);
+    ASSERT_EQ(starts.size(), 300000u);
+    EXPECT_EQ(starts.capacity(), starts.size()) << "allocated once, at its size";
+    EXPECT_EQ(lineOf(many, starts, 123456), "a\n");
 }
 
 }  // namespace

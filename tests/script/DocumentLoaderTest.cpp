@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <string>
 
 #include "ScriptFixture.h"
+#include "platform/TempFolder.h"
 #include "scene/TextItem.h"
 #include "timers/TimerCommands.h"
 
@@ -129,6 +132,42 @@ TEST_F(DocumentLoaderTest, ReadsAttributesByKind) {
     // In event-code order: Submit, SubmitUp, Escape, EscapeUp, HoverOn, HoverOff, Load, Activate, Hide,
     // PgDn, PgUp, Down, Up, Left, Right.
     EXPECT_EQ(letters, "abcdefoghjilkmn");
+}
+
+// Flags and numbers of any length read in one pass: a long run of digits once made the flag reading
+// stop advancing and spin for ever.
+TEST_F(DocumentLoaderTest, LongFlagsAndNumbersReadInOnePass) {
+    const std::string manyDigits(200000, '7');
+    const struct {
+        std::string value;
+        bool flag;
+        float number;
+    } rows[] = {
+        {"10", true, 10.0f},
+        {"0010", true, 10.0f},
+        {"-10", false, -10.0f},
+        {"000", false, 0.0f},
+        {"99x", true, 99.0f},
+        {std::string(100000, '0') + "1", true, 1.0f},
+        {manyDigits, true, std::numeric_limits<float>::infinity()},
+        {"-" + manyDigits, false, -std::numeric_limits<float>::infinity()},
+        {"0." + manyDigits, false, 0.77777777f},
+        {"1e" + manyDigits, true, std::numeric_limits<float>::infinity()},
+    };
+    const TempFolder folder;
+    for (const auto& row : rows) {
+        const std::string attrs = "show=\"" + row.value + "\" clip=\"" + row.value + "\" x=\"" + row.value +
+                                  "\" w=\"" + row.value + "\"";
+        ASSERT_TRUE(
+            loadDocumentFrom(folder.write("flags.zrk", "<doc><item name=\"f\" " + attrs + "/></doc>")));
+        const Item* item = rootNamed("f");
+        ASSERT_NE(item, nullptr);
+        const std::string shown = row.value.substr(0, 12);
+        EXPECT_EQ(item->shown, row.flag) << shown;
+        EXPECT_EQ(item->clip, row.flag) << shown;
+        EXPECT_FLOAT_EQ(item->pos.x, row.number) << shown;
+        EXPECT_FLOAT_EQ(item->size.x, row.number) << shown;
+    }
 }
 
 TEST_F(DocumentLoaderTest, DefinesMacrosAfterAllItems) {

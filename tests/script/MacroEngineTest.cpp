@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
+#include "script/WorkBudget.h"
 
 namespace quintora::testing {
 namespace {
@@ -131,6 +132,59 @@ TEST_F(RunCommandLineTest, FanningOutMacroEnds) {
     EXPECT_LE(calls().size(), static_cast<std::size_t>(kMaxCommandNesting));
 }
 
+// Work that stays inside the nesting bound but not inside the budget of one line: the line stops after a
+// million commands or 16 MB of expanded text, says so once on standard error, and the next line runs.
+TEST_F(RunCommandLineTest, WorkOfOneLineIsBudgeted) {
+    auto chain = [](int depth, int fanOut) {
+        for (int level = 0; level < depth; ++level) {
+            std::string body;
+            for (int call = 0; call < fanOut; ++call) body += (call ? ";M" : "M") + std::to_string(level + 1);
+            macroTable().define("M" + std::to_string(level), body);
+        }
+        macroTable().define("M" + std::to_string(depth), "Hide x");
+    };
+    auto growing = [](int words) {
+        std::string args;
+        for (int word = 0; word < words; ++word) {
+            const std::string next{'{', static_cast<char>('0' + word + 1), '}'};
+            args += word ? " " : "";
+            for (int copy = 0; copy < 8; ++copy) args += next;
+        }
+        return args + " Hide";
+    };
+    const struct {
+        std::string name;
+        int depth;
+        int fanOut;
+        std::string line;
+        bool stops;
+    } rows[] = {
+        {"doubling thirty times", 30, 2, "M0;Ok after", true},
+        {"ten-fold seven times", 7, 10, "Say ten;M0;Ok after", true},
+        {"doubling ten times", 10, 2, "M0;Ok after", false},
+        {"placeholders in words", 0, 0, "E " + growing(9) + ";Ok after", true},
+        {"placeholders, few words", 0, 0, "E " + growing(5) + ";Ok after", false},
+    };
+    macroTable().define("E", "{0}");
+    for (const auto& row : rows) {
+        // Each row starts a fresh second, as it would after the frames a stalled line gave up.
+        installCommandEngine();
+        calls().clear();
+        chain(row.depth, row.fanOut);
+        ::testing::internal::CaptureStderr();
+        runCommandLine(row.line, Vec3{}, nullptr);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const bool ranAfter = !calls().empty() && calls().back() == Call{"Ok", "after", "-"};
+        EXPECT_EQ(ranAfter, !row.stops) << row.name;
+        EXPECT_LE(calls().size(), WorkBudget::kMaxCommands) << row.name;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), row.stops ? 1 : 0) << row.name << ": " << said;
+
+        calls().clear();
+        EXPECT_TRUE(runCommandLine("Ok next", Vec3{}, nullptr)) << row.name;
+        EXPECT_EQ(calls(), (std::vector<Call>{{"Ok", "next", "-"}})) << row.name;
+    }
+}
+
 TEST_F(RunCommandLineTest, UnattachedLinesRunWithTheMouseAndNoSender) {
     sceneState().mousePos = Vec3{5, 6, 0};
     EXPECT_TRUE(runUnattached("Hide x")) << "true whatever the line gives";
@@ -170,6 +224,24 @@ TEST(ExpandMacroTest, ReplacesPlaceholdersWordByWord) {
         EXPECT_EQ(expandMacro(row.text, row.args), row.expected)
             << row.text << " with \"" << row.args << "\"";
     }
+}
+
+// Expansion that would pass 16 MB gives nothing; a text of many placeholders is replaced in one pass.
+TEST(ExpandMacroTest, BoundedAndLinear) {
+    std::string words;
+    for (int word = 0; word < 20; ++word) {
+        const std::string next{'{', static_cast<char>('0' + word + 1), '}'};
+        words += (word ? " " : "") + next + next + next + next;
+    }
+    EXPECT_EQ(expandMacro("{0}", words), "") << "4^20 placeholders";
+
+    std::string many;
+    std::string expected;
+    for (int i = 0; i < 200000; ++i) {
+        many += "{0}";
+        expected += "ab";
+    }
+    EXPECT_EQ(expandMacro(many, "ab"), expected);
 }
 
 TEST(CommandRegistryTest, StartupRegistersTheNineteenNames) {

@@ -1,10 +1,12 @@
 // SendEvent's receivers and their order, Execute through a recording opener, and ExitApp.
 #include "script/SystemCommands.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <thread>
 
 #include "ScriptFixture.h"
+#include "platform/Opener.h"
 
 namespace quintora::testing {
 namespace {
@@ -105,9 +108,11 @@ class ExecuteTest : public ::testing::Test {
         std::ofstream(opener) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > seen.tmp && mv seen.tmp seen\n";
         std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
         ::setenv("QUINTORA_OPENER", opener.c_str(), 1);
+        openerRateLimit().reset();
     }
 
     void TearDown() override {
+        openerRateLimit().reset();
         ::unsetenv("QUINTORA_OPENER");
         std::filesystem::current_path(previous_);
         std::filesystem::remove_all(folder_);
@@ -156,6 +161,108 @@ TEST_F(ExecuteTest, FailsForAMissingFileOrOpener) {
     ::setenv("QUINTORA_OPENER", (folder_ / "no-such-opener").c_str(), 1);
     EXPECT_FALSE(commands::Execute("present.avi", Vec3{}, nullptr));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "seen"));
+}
+
+// Only files inside the magazine folder, once links and ".." are resolved, reach the opener; each refused
+// name is said once on standard error.
+TEST_F(ExecuteTest, OpensOnlyFilesInsideTheMagazineFolder) {
+    const std::filesystem::path outside =
+        folder_.parent_path() / ("quintora-outside-" + std::to_string(::getpid()));
+    std::ofstream(outside) << "secret";
+    std::filesystem::create_directories(folder_ / "data");
+    std::ofstream(folder_ / "data" / "page.avi") << "video";
+    std::filesystem::create_symlink(outside, folder_ / "data" / "link.avi");
+    std::filesystem::create_directory_symlink("/", folder_ / "root");
+    const struct {
+        std::string name;
+        bool opens;
+    } rows[] = {
+        {"data/page.avi", true},
+        {"data/../data/page.avi", true},
+        {(folder_ / "data" / "page.avi").string(), true},
+        {"../" + outside.filename().string(), false},
+        {outside.string(), false},
+        {"data/link.avi", false},
+        {"root/etc/hostname", false},
+        {"/etc/passwd", false},
+        {".", false},
+    };
+    for (const auto& row : rows) {
+        std::filesystem::remove(folder_ / "seen");
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(commands::Execute(row.name, Vec3{}, nullptr), row.opens) << row.name;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (row.opens) {
+            EXPECT_NE(seen(), "") << row.name;
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_NE(said.find("not inside the magazine folder"), std::string::npos) << row.name;
+        }
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(commands::Execute("/etc/passwd", Vec3{}, nullptr));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "said once per name";
+    std::filesystem::remove(outside);
+}
+
+// A timer can ask for the opener thousands of times a frame: a burst of 16 starts, then about three a
+// second, and the refusal is said once.
+TEST_F(ExecuteTest, StartsAreBoundedInRate) {
+    std::ofstream(folder_ / "page.avi") << "video";
+    ::setenv("QUINTORA_OPENER", "/bin/true", 1);
+    ::testing::internal::CaptureStderr();
+    int started = 0;
+    for (int call = 0; call < 40; ++call) started += commands::Execute("page.avi", Vec3{}, nullptr) ? 1 : 0;
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(started, 16);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    // Found by fuzzing: refused requests cost a folder search each, so they count as well.
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(commands::Execute("../elsewhere.avi", Vec3{}, nullptr));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "refused before the name is even resolved";
+
+    RateLimit limit(16, 3);
+    const struct {
+        double at;
+        bool allowed;
+    } steps[] = {{100.0, true},   {100.0, false}, {100.2, false}, {100.34, true},
+                 {100.34, false}, {99.0, false},  {1000.0, true}};
+    for (int burst = 0; burst < 15; ++burst) ASSERT_TRUE(limit.take(100.0));
+    for (const auto& step : steps) EXPECT_EQ(limit.take(step.at), step.allowed) << step.at;
+}
+
+// The opener is looked up on absolute PATH entries only: an empty or relative entry would find the copy a
+// magazine ships in its own folder. It gets none of our descriptors beyond the standard three.
+TEST_F(ExecuteTest, OpenerComesFromAbsolutePathEntriesAndInheritsNoDescriptor) {
+    std::ofstream(folder_ / "page.avi") << "video";
+    const int leaked = ::open((folder_ / "page.avi").c_str(), O_RDONLY);
+    ASSERT_GE(leaked, 3);
+    const std::filesystem::path opener = folder_ / "fake-open";
+    std::ofstream(opener) << "#!/bin/sh\nPATH=/usr/bin:/bin\nreadlink /proc/$$/fd/" << leaked
+                          << " > fds.tmp; echo done >> fds.tmp; mv fds.tmp seen\n";
+    std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+    ::setenv("QUINTORA_OPENER", "fake-open", 1);
+    const char* saved = std::getenv("PATH");
+    const std::string previousPath = saved != nullptr ? saved : "";
+    const struct {
+        std::string path;
+        bool opens;
+    } rows[] = {{"", false},
+                {":", false},
+                {".", false},
+                {"./:/nowhere", false},
+                {folder_.string(), true},
+                {"/nowhere::" + folder_.string(), true}};
+    for (const auto& row : rows) {
+        std::filesystem::remove(folder_ / "seen");
+        ::setenv("PATH", row.path.c_str(), 1);
+        EXPECT_EQ(commands::Execute("page.avi", Vec3{}, nullptr), row.opens) << "PATH=" << row.path;
+        ::setenv("PATH", previousPath.c_str(), 1);
+        if (row.opens) {
+            EXPECT_EQ(seen(), "done\n") << "the opener saw our descriptor " << leaked;
+        }
+    }
+    ::close(leaked);
 }
 
 }  // namespace

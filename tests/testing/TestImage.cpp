@@ -37,4 +37,13 @@ TestImage loadImage(const std::string& path) {
     return image;
 }
 
+std::string claimingPng(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t value : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>(value >> shift);
+    }
+    bytes += std::string("\x08\x06\0\0\0", 5);
+    return bytes + std::string(68 - bytes.size(), '\x55');
+}
+
 }  // namespace quintora::test

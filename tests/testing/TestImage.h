@@ -23,6 +23,10 @@ struct TestImage {
 
 // Writes `image` as a 32-bit PNG with alpha; false on failure.
 bool savePng(const TestImage& image, const std::string& path);
+
+// The 68 bytes of a PNG whose header claims `width` x `height` and whose data is garbage: decoding, were
+// it started, would reserve the whole picture and then fail.
+std::string claimingPng(std::uint32_t width, std::uint32_t height);
 // Reads a PNG (any format SDL_image reads) into ARGB; an empty image on failure.
 TestImage loadImage(const std::string& path);
 

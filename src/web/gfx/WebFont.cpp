@@ -100,7 +100,9 @@ int WebFont::textWidth(const std::string& utf8) const {
 }
 
 std::vector<std::string> WebFont::breakLines(const std::string& utf8, int width) const {
-    return quintora::breakLines(utf8, width, [this](const std::string& line) { return textWidth(line); });
+    return quintora::breakLines(
+        utf8, width, [this](const std::string& line) { return textWidth(line); },
+        LineBreakLimits{static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), lineHeight_});
 }
 
 WebFont::Block* WebFont::blockFor(std::string_view text, int width) {

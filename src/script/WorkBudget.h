@@ -1,0 +1,52 @@
+// The work that one outermost command line (one event's handler line, one timer tick) may start: the
+// commands it runs, nested lines included, and the text its macro expansions produce. Nesting alone does
+// not bound it: thirty macros that each call the next twice make 2^30 calls well inside the nesting
+// bound, and placeholders inside argument words can make an expansion grow exponentially.
+//
+// Lines also share a budget of time: together they may run for a quarter of each second of wall time. A timer
+// may tick 10,000 times in one frame, and each tick spending its own budget would stall the frame for
+// minutes; a time budget holds on a slow machine and in a sanitizer build as well.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quintora {
+
+class WorkBudget {
+  public:
+    static constexpr std::uint64_t kMaxCommands = 1000000;
+    static constexpr std::size_t kMaxExpandedText = std::size_t{16} << 20;
+    static constexpr double kMaxBusyPerSecond = 0.25;
+
+    // A new outermost line starts with the whole budget of its own; end() adds its running time to the
+    // current second's.
+    void begin(const std::string& line);
+    void end();
+    // Counts one command; false once more than kMaxCommands have run in this line, or once lines have
+    // run for more than kMaxBusyPerSecond of the current second (looked at when a line begins and
+    // every 1024 commands).
+    bool spendCommand();
+    // Starts a fresh second (start-up and tests).
+    void resetWindow();
+    // The expansion bytes still allowed; spendText takes `bytes` of them, false when they are not there
+    // (nothing is taken then).
+    std::size_t textLeft() const { return textLeft_; }
+    bool spendText(std::size_t bytes);
+    // Says on standard error, once per outermost line text, that the rest of the line was dropped at
+    // the command `where`.
+    void reportExhausted(const std::string& where);
+
+  private:
+    std::string line_;
+    std::uint64_t commands_ = 0;
+    double lineStart_ = 0;
+    double windowStart_ = 0;
+    double windowBusy_ = 0;  // seconds lines have run since windowStart_
+    std::uint64_t sinceClock_ = 0;
+    bool outOfTime_ = false;
+    std::size_t textLeft_ = kMaxExpandedText;
+};
+
+}  // namespace quintora

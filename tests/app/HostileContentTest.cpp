@@ -1,0 +1,372 @@
+// The real player over hostile magazines, headless: each is confirmed, left to run a moment and closed by
+// its script, and must then end with exit code 0 within seconds and without having grown past a bounded
+// resident size. Every row is a document that once hung, flooded or exhausted the machine, or a variant
+// of one (longer flags, other fields, deeper fan-out, other picture sizes).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testing/TestImage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The run is confirmed at once and closed this long after; it must have ended a few seconds later.
+constexpr const char* kScript = "wait 100\nkey Enter\nwait 1500\nkey Down\nkey Enter\nwait 500\nclose\n";
+constexpr int kEndWithinSeconds = 15;
+// The address space the player gets, so that a claim of gigabytes fails as it would on a small machine;
+// the sanitizer build reserves terabytes of shadow memory and runs without one, with room for its own
+// bookkeeping in the resident bound.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr rlim_t kAddressSpace = RLIM_INFINITY;
+constexpr long kMaxResidentKb = 1024 * 1024;
+#else
+constexpr rlim_t kAddressSpace = rlim_t{4} << 30;
+constexpr long kMaxResidentKb = 300 * 1024;
+#endif
+
+struct Outcome {
+    int exitCode = -1;  // -1: killed after kEndWithinSeconds
+    long peakResidentKb = 0;
+    double seconds = 0;
+};
+
+// One magazine folder for one row, with the player's settings and scratch files beside it.
+class Magazine {
+  public:
+    Magazine() {
+        std::string pattern = (fs::temp_directory_path() / "quintora-hostile-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data()) ? pattern : "";
+        fs::create_directories(folder() + "/data");
+        fs::create_directories(root_ + "/config");
+    }
+    ~Magazine() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    std::string folder() const { return root_ + "/magazine"; }
+    std::string config() const { return root_ + "/config"; }
+    std::string scratch(const std::string& name) const { return root_ + "/" + name; }
+    void write(const std::string& relative, const std::string& bytes) const {
+        const fs::path file = fs::path(folder()) / relative;
+        fs::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    void document(const std::string& body) const { write("data/Quintora.ZRK", "<doc>" + body + "</doc>"); }
+
+    // Runs the player in the magazine with `extraEnv` set (name, value; an empty value unsets).
+    Outcome run(const std::vector<std::pair<std::string, std::string>>& extraEnv = {}) const {
+        const std::string script = scratch("input.txt");
+        std::ofstream(script) << kScript;
+        const auto started = std::chrono::steady_clock::now();
+        std::fflush(stdout);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (!std::freopen(scratch("stdout.txt").c_str(), "w", stdout) ||
+                !std::freopen(scratch("stderr.txt").c_str(), "w", stderr) || ::chdir(folder().c_str()) != 0) {
+                ::_exit(126);
+            }
+            const struct rlimit limit { kAddressSpace, kAddressSpace };
+            ::setrlimit(RLIMIT_AS, &limit);
+            ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+            ::setenv("SDL_RENDER_DRIVER", "software", 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            ::setenv("XDG_CONFIG_HOME", config().c_str(), 1);
+            ::setenv("QUINTORA_INPUT_SCRIPT", script.c_str(), 1);
+            ::setenv("QUINTORA_OPENER", "/bin/true", 1);
+            for (const auto& [name, value] : extraEnv) {
+                if (value.empty()) {
+                    ::unsetenv(name.c_str());
+                } else {
+                    ::setenv(name.c_str(), value.c_str(), 1);
+                }
+            }
+            ::execl(QUINTORA_BINARY, QUINTORA_BINARY, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        Outcome outcome;
+        const auto deadline = started + std::chrono::seconds(kEndWithinSeconds);
+        int status = 0;
+        // The kernel's high-water mark of the process's resident memory, read while it runs: the one
+        // wait4 reports also counts what the forked child held before its exec.
+        while (::waitpid(pid, &status, WNOHANG) == 0) {
+            outcome.peakResidentKb = std::max(outcome.peakResidentKb, residentHighWaterKb(pid));
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, &status, 0);
+                status = -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (status != -1 && WIFEXITED(status)) outcome.exitCode = WEXITSTATUS(status);
+        return outcome;
+    }
+
+    static long residentHighWaterKb(pid_t pid) {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        std::string word;
+        while (status >> word) {
+            if (word == "VmHWM:") {
+                long kb = 0;
+                status >> kb;
+                return kb;
+            }
+        }
+        return 0;
+    }
+
+    std::string errors() const { return contents(scratch("stderr.txt")); }
+    static std::string contents(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+  private:
+    std::string root_;
+};
+
+std::string repeat(const std::string& piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+std::string le(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>(value >> (8 * i));
+    return out;
+}
+
+// A wave file claiming `rate` Hz and `channels` channels over a few frames of silence.
+std::string claimingWave(std::uint32_t rate, std::uint16_t channels) {
+    const std::string fmt = le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * channels * 2u, 4) +
+                            le(channels * 2u, 2) + le(16, 2);
+    const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(64, 4) + std::string(64, '\0');
+    return "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body;
+}
+
+// `depth` macros, each calling the next `fanOut` times; the last one does a little work.
+std::string fanningMacros(int depth, int fanOut) {
+    std::string macros;
+    for (int level = 0; level < depth; ++level) {
+        std::string body;
+        for (int call = 0; call < fanOut; ++call) body += (call ? ";M" : "M") + std::to_string(level + 1);
+        macros += "<macro command=\"M" + std::to_string(level) + " " + body + "\"/>";
+    }
+    return macros + "<macro command=\"M" + std::to_string(depth) + " Change c x +1\"/>";
+}
+
+// Argument words whose placeholders name the following words, eight times each.
+std::string growingArguments(int words) {
+    std::string args;
+    for (int word = 0; word < words; ++word) {
+        args += word ? " " : "";
+        args += repeat(std::string{'{', static_cast<char>('0' + word + 1), '}'}, 8);
+    }
+    return args + " x";
+}
+
+// Environment values the table fills in per magazine: an opener that records each start in opened.txt,
+// and a home folder beside the magazine.
+constexpr const char* kRecorder = "(recorder)";
+constexpr const char* kHome = "(home)";
+
+struct Row {
+    std::string name;
+    std::function<void(const Magazine&)> build;
+    std::vector<std::pair<std::string, std::string>> env = {};
+    std::function<void(const Magazine&)> check = {};  // further expectations, may be empty
+};
+
+std::vector<Row> rows() {
+    const std::string picture = "data/p.png";
+    std::vector<Row> table = {
+        {"two-digit flags",
+         [](const Magazine& m) { m.document("<item show=\"10\" clip=\"10\" name=\"c\"/>"); }},
+        {"long flags and numbers",
+         [](const Magazine& m) {
+             const std::string digits = repeat("1234567890", 100000);
+             m.document("<item show=\"" + digits + "\" clip=\"" + digits + "\" x=\"" + digits + "\" w=\"-" +
+                        digits + "\" sx=\"0." + digits + "\" cy=\"1e" + digits + "\" name=\"c\"/>");
+         }},
+        {"clip at the int limits",
+         [](const Magazine& m) {
+             m.document(
+                 "<item clip=\"1\" x=\"-1\" w=\"3e9\" name=\"c\"><item clip=\"1\" x=\"-3e9\" w=\"1e38\" "
+                 "h=\"-1e38\"/>"
+                 "</item>");
+         }},
+        {"clip at the int limits through Change",
+         [](const Magazine& m) {
+             m.document(
+                 "<item clip=\"1\" name=\"c\" onLoad=\"Change c w =3e9;Change c x =-1;Change c sx =1e30;"
+                 "Change c h =-3e9;Change c cy =1e38\"/>");
+         }},
+        {"a timer starting the opener every tick",
+         [](const Magazine& m) {
+             m.write("data/cover.png", "x");
+             m.document("<item name=\"c\" onLoad=\"SetTimer u 0 2147483647 Execute data\\cover.png\"/>");
+         },
+         {{"QUINTORA_OPENER", kRecorder}},
+         [](const Magazine& m) {
+             const std::string opened = Magazine::contents(m.scratch("opened.txt"));
+             const auto starts = std::count(opened.begin(), opened.end(), '\n');
+             EXPECT_GE(starts, 1);
+             EXPECT_LE(starts, 16 + 3 * kEndWithinSeconds) << "a burst, then a few a second";
+         }},
+        {"Execute outside the magazine",
+         [](const Magazine& m) {
+             std::ofstream(m.scratch("secret.txt")) << "x";
+             m.document(
+                 "<item name=\"c\" onLoad=\"Execute ..\\secret.txt;Execute /etc/passwd;"
+                 "SetTimer u 0 1000 Execute ../secret.txt\"/>");
+         },
+         {{"QUINTORA_OPENER", kRecorder}},
+         [](const Magazine& m) {
+             EXPECT_EQ(Magazine::contents(m.scratch("opened.txt")), "");
+             EXPECT_NE(m.errors().find("not inside the magazine folder"), std::string::npos);
+         }},
+        {"an opener shipped with the magazine",
+         [](const Magazine& m) {
+             m.write("data/page.txt", "x");
+             m.write("xdg-open", "#!/bin/sh\necho ran > \"$0.ran\"\n");
+             fs::permissions(m.folder() + "/xdg-open", fs::perms::owner_all);
+             m.document("<item name=\"c\" onLoad=\"Execute data\\page.txt\"/>");
+         },
+         {{"QUINTORA_OPENER", ""}, {"PATH", ":.:/nowhere"}},
+         [](const Magazine& m) { EXPECT_FALSE(fs::exists(m.folder() + "/xdg-open.ran")); }},
+        {"thirty macros doubling",
+         [](const Magazine& m) { m.document("<item name=\"c\" onLoad=\"M0\"/>" + fanningMacros(30, 2)); }},
+        {"a key press fanning out ten-fold",
+         [](const Magazine& m) {
+             m.document("<item name=\"c\" w=\"1024\" h=\"768\" onSubmit=\"M0\" onDown=\"M0\"/>" +
+                        fanningMacros(9, 10));
+         }},
+        {"a timer fanning out",
+         [](const Magazine& m) {
+             m.document("<item name=\"c\" onLoad=\"SetTimer t 0 100 M0\"/>" + fanningMacros(20, 2));
+         }},
+        {"placeholders growing exponentially",
+         [](const Magazine& m) {
+             m.document("<item name=\"c\" onLoad=\"E " + growingArguments(9) +
+                        "\"/><macro command=\"E Change c x +{0}\"/>");
+         }},
+        {"many placeholders",
+         [](const Magazine& m) {
+             m.document("<item name=\"c\" onLoad=\"E " + repeat("ab ", 20000) + "\"/><macro command=\"E " +
+                        repeat("{0}{1}{2}", 30000) + "\"/>");
+         }},
+    };
+    const struct {
+        std::uint32_t width, height;
+    } claims[] = {{65535, 65535}, {16385, 1}, {1, 100000}, {30000, 30000}};
+    for (const auto& claim : claims) {
+        table.push_back(
+            {"a PNG claiming " + std::to_string(claim.width) + " x " + std::to_string(claim.height),
+             [claim, picture](const Magazine& m) {
+                 m.write(picture, quintora::test::claimingPng(claim.width, claim.height));
+                 m.document(repeat("<item image=\"data\\p.png\"/><item font=\"data\\p.png\"/>", 200));
+             }});
+    }
+    table.push_back({"a BMP claiming 70000 x 70000", [](const Magazine& m) {
+                         m.write("data/p.bmp", "BM" + std::string(12, '\0') + le(40, 4) + le(70000, 4) +
+                                                   le(70000, 4) + le(1, 2) + le(32, 2) +
+                                                   std::string(64, '\0'));
+                         m.document(repeat("<item image=\"data\\p.bmp\"/>", 100));
+                     }});
+    const std::string fiftyMegabytes =
+        repeat("alpha beta gamma delta epsilon zeta eta theta iota kappa\n", 900000);
+    table.push_back({"a 50 MB text visual", [fiftyMegabytes](const Magazine& m) {
+                         m.write("data/big.txt", fiftyMegabytes);
+                         m.document(
+                             "<item image=\"data\\big.txt\"/><item image=\"data\\big.txt\" w=\"1e9\"/>");
+                     }});
+    table.push_back({"a 50 MB text visual of one word", [](const Magazine& m) {
+                         m.write("data/big.txt", std::string(50 << 20, 'W'));
+                         m.document("<item image=\"data\\big.txt\"/>");
+                     }});
+    table.push_back({"a 50 MB TextItem of one-character lines", [](const Magazine& m) {
+                         fs::copy_file(QUINTORA_SOURCE_DIR "/data/fonts/text.png",
+                                       m.folder() + "/data/font.png");
+                         m.write("data/big.txt", repeat("a\n", 25 << 20));
+                         m.document(
+                             "<item font=\"data\\font.png\" image=\"data\\big.txt\" w=\"500\" h=\"400\" "
+                             "onLoad=\"Change me oy =1e9\"/>");
+                     }});
+    table.push_back({"stray settings temporaries",
+                     [](const Magazine& m) {
+                         m.document("<item name=\"c\"/>");
+                         fs::create_directories(m.config() + "/Brenwick/Quintora");
+                         std::ofstream(m.config() + "/Brenwick/Quintora/windowed.Ab12Cd") << "x";
+                     },
+                     {},
+                     [](const Magazine& m) {
+                         EXPECT_FALSE(fs::exists(m.config() + "/Brenwick/Quintora/windowed.Ab12Cd"));
+                         EXPECT_TRUE(fs::exists(m.config() + "/Brenwick/Quintora/windowed"));
+                     }});
+    table.push_back({"a relative XDG_CONFIG_HOME",
+                     [](const Magazine& m) { m.document("<item name=\"c\"/>"); },
+                     {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", kHome}},
+                     [](const Magazine& m) {
+                         EXPECT_FALSE(fs::exists(m.folder() + "/cfg")) << "settings stay out of the magazine";
+                         EXPECT_TRUE(fs::exists(m.scratch("home/.config/Brenwick/Quintora/windowed")));
+                     }});
+    const struct {
+        std::uint32_t rate;
+        std::uint16_t channels;
+    } waves[] = {{2000000000, 2}, {44100, 60000}, {400000, 1}};
+    for (const auto& wave : waves) {
+        table.push_back({"music claiming " + std::to_string(wave.rate) + " Hz, " +
+                             std::to_string(wave.channels) + " channels",
+                         [wave](const Magazine& m) {
+                             m.write("data/Zelph Part/a.wav", claimingWave(wave.rate, wave.channels));
+                             m.write("data/sfx.wav", claimingWave(wave.rate, wave.channels));
+                             m.document("<item name=\"c\" onLoad=\"PlaySfx data\\sfx.wav\"/>");
+                         }});
+    }
+    return table;
+}
+
+TEST(HostileContent, EveryMagazineEndsAtItsCloseWithinBoundedMemory) {
+    for (const Row& row : rows()) {
+        SCOPED_TRACE(row.name);
+        const Magazine magazine;
+        row.build(magazine);
+        std::vector<std::pair<std::string, std::string>> env = row.env;
+        for (auto& [name, value] : env) {
+            if (value == kHome) value = magazine.scratch("home");
+            if (value == kRecorder) {
+                value = magazine.scratch("opener.sh");
+                std::ofstream(value) << "#!/bin/sh\necho \"$1\" >> " << magazine.scratch("opened.txt")
+                                     << "\n";
+                fs::permissions(value, fs::perms::owner_all);
+            }
+        }
+        const Outcome outcome = magazine.run(env);
+        EXPECT_EQ(outcome.exitCode, 0) << "ended after " << outcome.seconds << " s\n" << magazine.errors();
+        EXPECT_LT(outcome.peakResidentKb, kMaxResidentKb);
+        if (row.check) row.check(magazine);
+        std::printf("  %-48s exit %d  %5.1f s  peak %6ld KB\n", row.name.c_str(), outcome.exitCode,
+                    outcome.seconds, outcome.peakResidentKb);
+    }
+}
+
+}  // namespace
