@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "check/DocumentChecker.h"
+#include "gfx/TextureCache.h"
 #include "platform/XmlDocument.h"
 #include "script/DocumentLoader.h"
 
@@ -20,7 +21,10 @@ bool loadAndReport(Finding& failure, XmlError::Kind& kind) {
         kind = document.error().kind;
         return false;
     }
+    // The pictures decode on the other cores while the loader builds the items that show them.
+    textureCache().prefetch(documentImageNames(document));
     const bool loaded = loadDocumentFrom(document);
+    textureCache().endPrefetch();
     printFindings(checkDocument(document, file), stderr, kFindingsShownOnLoad);
     return loaded;
 }

@@ -10,9 +10,11 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <thread>
 
 #include "gfx/DeviceImpl.h"
 #include "gfx/ImageHeader.h"
+#include "gfx/ImagePrefetch.h"
 #include "platform/ContentPath.h"
 
 namespace quintora {
@@ -82,6 +84,12 @@ std::string fileVersion(const std::string& path) {
            std::to_string(info.st_mtim.tv_nsec);
 }
 
+// The decoding ahead of a document load; one at a time, as there is one texture cache.
+ImagePrefetch& imagePrefetch() {
+    static ImagePrefetch prefetch;
+    return prefetch;
+}
+
 void destroyTexture(TextureEntry& entry) {
     if (!entry.texture) return;
     if (entry.texture->sdl) SDL_DestroyTexture(entry.texture->sdl);
@@ -126,7 +134,10 @@ TextureEntry* TextureCache::acquire(const std::string& fileName) {
     if (failed != failed_.end() && failed->second == version) return nullptr;
 
     auto entry = std::make_unique<TextureEntry>();
-    if (!decodeInto(path, *entry)) {
+    bool prefetched = false;
+    bool decoded = imagePrefetch().take(path, *entry, prefetched);
+    if (!prefetched) decoded = decodeInto(path, *entry);
+    if (!decoded) {
         if (!version.empty()) failed_[fileName] = version;
         return nullptr;
     }
@@ -161,6 +172,23 @@ int TextureCache::release(const std::string& fileName) {
 void TextureCache::clearAll() {
     for (auto& [name, entry] : entries_) destroyTexture(*entry);
     entries_.clear();
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& fileNames) {
+    // The main thread decodes too (what it asks for before a worker has begun), so one core gains nothing.
+    const unsigned cores = std::thread::hardware_concurrency();
+    if (cores < 2) return;
+    std::vector<std::string> paths;
+    for (const std::string& name : fileNames) {
+        if (entries_.count(name) == 0) paths.push_back(resolveContentPath(name));
+    }
+    // SDL_image starts its decoders on first use; that must not happen on two threads at once.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF | IMG_INIT_WEBP);
+    imagePrefetch().start(paths, decodeInto, std::min(cores - 1, 7u));
+}
+
+void TextureCache::endPrefetch() {
+    imagePrefetch().stop();
 }
 
 const TextureEntry* TextureCache::find(const std::string& fileName) const {

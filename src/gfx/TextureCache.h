@@ -45,6 +45,13 @@ class TextureCache {
     // Frees every texture and empties the cache (shutdown).
     void clearAll();
 
+    // Starts decoding the pictures of `fileNames` that are not cached yet on worker threads, ahead of the
+    // acquires that will ask for them (the document load); acquire then takes the decoded pixels. Nothing
+    // changes in what acquire gives. On a machine with one core nothing is started.
+    void prefetch(const std::vector<std::string>& fileNames);
+    // Ends that decoding and frees what no acquire took.
+    void endPrefetch();
+
     std::size_t size() const { return entries_.size(); }
     const TextureEntry* find(const std::string& fileName) const;
     // Visits every entry in key order; the graphics device uses it to drop and restore renderer copies.

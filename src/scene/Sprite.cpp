@@ -21,10 +21,6 @@ namespace {
 constexpr std::uint32_t kOutlineColor = 0xA0FFFFFF;
 constexpr float kLabelRise = 7;
 
-bool isTextVisualName(const std::string& name) {
-    return name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
-}
-
 // Draws the dashed box with alpha blending on only for the line, as the rest of the frame draws without.
 void drawOutline(float left, float top, float right, float bottom) {
     GraphicsDevice& device = graphics();
@@ -36,6 +32,10 @@ void drawOutline(float left, float top, float right, float bottom) {
 }
 
 }  // namespace
+
+bool isTextVisualName(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".txt") == 0;
+}
 
 Sprite::Sprite(const std::string& imageName_) : imageName(imageName_) {
     sceneState().allSprites.push_back(this);

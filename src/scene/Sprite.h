@@ -41,6 +41,9 @@ class Sprite {
 // The highlight value that asks every item to draw its outline and label.
 const Sprite* everyItem();
 
+// Whether an image name names a text visual (it ends in ".txt") rather than a picture.
+bool isTextVisualName(const std::string& name);
+
 // Text files are read up to this many bytes: a text is held whole, and a file of any size can be named.
 inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
 // A text visual shows only the top of its text, 4,096 pixels at the most: a megabyte fills that many times.

@@ -15,6 +15,7 @@
 #include "platform/CharConv.h"
 #include "scene/Item.h"
 #include "scene/SceneState.h"
+#include "scene/Sprite.h"
 #include "scene/TextItem.h"
 #include "script/MacroTable.h"
 #include "timers/TimerList.h"
@@ -178,6 +179,18 @@ bool loadDocumentFrom(const XmlDocument& document) {
     discardScene();
     buildFrom(root);
     return true;
+}
+
+std::vector<std::string> documentImageNames(const XmlDocument& document) {
+    std::vector<std::string> names;
+    const XmlElement root = document.root();
+    if (!root) return names;
+    for (const XmlElement& element : root.elementsByTagName("item")) {
+        std::string name = readAttribute(element, "font", "");
+        if (name.empty()) name = readAttribute(element, "image", "");
+        if (!name.empty() && !isTextVisualName(name)) names.push_back(std::move(name));
+    }
+    return names;
 }
 
 namespace {

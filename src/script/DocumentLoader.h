@@ -39,6 +39,10 @@ bool loadDocumentFrom(const std::string& path);
 // before it discards anything. False, changing nothing, when it has no root element or a load is running.
 bool loadDocumentFrom(const XmlDocument& document);
 
+// The pictures the items of `document` will ask the texture cache for, in the order the load asks: each
+// item's font, or else its image unless that is a text visual.
+std::vector<std::string> documentImageNames(const XmlDocument& document);
+
 // Builds the Item of one `item` element below `parent` (or at the back of rootItems), its nested items,
 // and sends it Load with position (0, 0, 0). `step` is the progress per item.
 void loadItem(const XmlElement& element, Item* parent, int step);

@@ -214,5 +214,42 @@ TEST(TextureCacheWithoutDevice, AcquireGivesNothingAndKeepsNoEntry) {
     graphics().releaseDevice();
 }
 
+TEST_F(TextureCacheTest, PicturesDecodedAheadAreTheOnesAcquireLoads) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) {
+        writePicture("ahead" + std::to_string(i) + ".png", 3 + i, 2,
+                     0xFF000000u | static_cast<std::uint32_t>(i));
+        names.push_back(tempDir() + "/ahead" + std::to_string(i) + ".png");
+    }
+    std::ofstream(tempDir() + "/broken.png") << "not a picture";
+    names.push_back(tempDir() + "/broken.png");
+    names.push_back(tempDir() + "/missing.png");
+    names.push_back(tempDir() + "\\AHEAD5.png");  // another spelling of one file: an entry of its own
+    TextureCache& cache = textureCache();
+    cache.prefetch(names);
+    // Some acquired in the loader's order, some out of it, and a few never: all must come out as a plain
+    // load makes them, and those left over are dropped at the end.
+    for (int i : {0, 1, 20, 2, 19, 3, 4, 5}) {
+        SCOPED_TRACE(i);
+        TextureEntry* entry = cache.acquire(names[static_cast<std::size_t>(i)]);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->width, 3 + i);
+        EXPECT_EQ(entry->height, 2);
+        EXPECT_EQ(entry->pixels, std::vector<std::uint32_t>(std::size_t(3 + i) * 2,
+                                                            0xFF000000u | static_cast<std::uint32_t>(i)));
+        EXPECT_EQ(entry->refCount, 2);
+    }
+    EXPECT_EQ(cache.acquire(tempDir() + "/broken.png"), nullptr);
+    EXPECT_EQ(cache.acquire(tempDir() + "/missing.png"), nullptr);
+    TextureEntry* spelled = cache.acquire(tempDir() + "\\AHEAD5.png");
+    ASSERT_NE(spelled, nullptr);
+    EXPECT_EQ(spelled->width, 8);
+    cache.endPrefetch();
+    EXPECT_EQ(cache.size(), 9u);
+    TextureEntry* later = cache.acquire(names[10]);
+    ASSERT_NE(later, nullptr) << "after the load, acquire decodes by itself again";
+    EXPECT_EQ(later->width, 13);
+}
+
 }  // namespace
 }  // namespace quintora::test

@@ -77,6 +77,11 @@ void TextureCache::clearAll() {
     entries_.clear();
 }
 
+// The browser decodes every picture of the magazine while the page loads, before the document is read.
+void TextureCache::prefetch(const std::vector<std::string>&) {}
+
+void TextureCache::endPrefetch() {}
+
 const TextureEntry* TextureCache::find(const std::string& fileName) const {
     auto found = entries_.find(fileName);
     return found == entries_.end() ? nullptr : found->second.get();
