@@ -44,6 +44,31 @@ async function sceneFixtures(page) {
   }
 }
 
+// ---- Sprite batching ----
+// Consecutive sprites of one picture reach the GL as one draw call; a change of the clip rectangle
+// draws what waited before it. Counted on the scene fixtures page, whose pictures match their golden
+// images above.
+async function spriteBatching(page) {
+  const expected = [
+    { name: "scene_images", calls: (n) => n === 2, want: "2 (four sprites of one picture, the target's outline)" },
+    { name: "scene_tree", calls: (n) => n === 1, want: "1 (three sprites of one picture)" },
+    { name: "scene_clip", calls: (n) => n >= 3, want: "at least 3 (the clip changes twice)" },
+  ];
+  for (const { name, calls, want } of expected) {
+    const counted = await page.evaluate((fixture) => {
+      const gl = document.getElementById("canvas").getContext("webgl2");
+      const draw = gl.drawArrays;
+      let count = 0;
+      gl.drawArrays = function (...args) { ++count; return draw.apply(this, args); };
+      Module.ccall("drawFixture", "number", ["string"], [fixture]);
+      gl.drawArrays = draw;
+      return count;
+    }, name);
+    report(`${name}_draw_calls`, calls(counted), `${counted} draw calls, expected ${want}`);
+  }
+}
+// ---- End of sprite batching ----
+
 // The colour of one canvas pixel, as [r, g, b].
 function canvasPixel(page, x, y) {
   return page.evaluate((px, py) => {
@@ -220,6 +245,7 @@ try {
   page.on("pageerror", (error) => console.error(`page: ${error.message}`));
   await page.setViewport({ width: 1024, height: 768 });
   await sceneFixtures(page);
+  await spriteBatching(page);
   await demo(page);
   await soundOutput();
 } finally {

@@ -12,7 +12,7 @@ namespace {
 
 void destroyTexture(TextureEntry& entry) {
     if (!entry.texture) return;
-    if (entry.texture->name) glDeleteTextures(1, &entry.texture->name);
+    deleteTexture(entry.texture->name);
     delete entry.texture;
     entry.texture = nullptr;
 }
@@ -21,10 +21,7 @@ void destroyTexture(TextureEntry& entry) {
 
 void dropCachedTextures() {
     textureCache().forEachEntry([](TextureEntry& entry) {
-        if (entry.texture && entry.texture->name) {
-            glDeleteTextures(1, &entry.texture->name);
-            entry.texture->name = 0;
-        }
+        if (entry.texture) deleteTexture(entry.texture->name);
     });
 }
 
