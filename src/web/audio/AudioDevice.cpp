@@ -88,11 +88,4 @@ AudioDevice::~AudioDevice() {
     stopOutput(static_cast<int>(id_));
 }
 
-void AudioDevice::fill(void* user, unsigned char* stream, int bytes) {
-    auto* self = static_cast<AudioDevice*>(user);
-    const auto frames = static_cast<std::size_t>(bytes) / (2 * sizeof(float));
-    std::lock_guard lock(self->mixer_.mutex_);
-    self->mixer_.mixLocked(reinterpret_cast<float*>(stream), frames);
-}
-
 }  // namespace quintora

@@ -246,14 +246,6 @@ void GraphicsDevice::createObjects() {
     }
 }
 
-void GraphicsDevice::releaseObjects() {
-    onDeviceLost();
-    spriteBatch.reset();
-    dashLine.reset();
-    textFont.reset();
-    labelFont.reset();
-}
-
 bool GraphicsDevice::clearFrame(std::uint32_t colour) {
     Impl& d = *impl_;
     if (!d.context) return false;
@@ -295,20 +287,6 @@ bool GraphicsDevice::reset(bool windowed) {
 }
 
 void GraphicsDevice::notifyRenderReset(bool deviceReset) {}
-
-void GraphicsDevice::onDeviceLost() {
-    if (spriteBatch) spriteBatch->onDeviceLost();
-    if (dashLine) dashLine->onDeviceLost();
-    if (textFont) textFont->onDeviceLost();
-    if (labelFont) labelFont->onDeviceLost();
-}
-
-void GraphicsDevice::onDeviceReset() {
-    if (spriteBatch) spriteBatch->onDeviceReset();
-    if (dashLine) dashLine->onDeviceReset();
-    if (textFont) textFont->onDeviceReset();
-    if (labelFont) labelFont->onDeviceReset();
-}
 
 void GraphicsDevice::releaseDevice() {
     Impl& d = *impl_;
