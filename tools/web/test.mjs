@@ -1,6 +1,7 @@
 // The browser test: headless Chromium (driven by puppeteer-core) loads the scene fixtures page of a built
-// web folder and checks that every fixture matches its golden image, runs the magazine the folder holds
-// (the demo's menu, music and ExitApp), and listens to the sound fixture magazine's module and stream. Usage: node test.mjs DIR. Prints one line per check and a
+// web folder and checks that every fixture matches its golden image and that the sprites were batched,
+// runs the magazine the folder holds (the demo's menu, music and ExitApp), and listens to the sound
+// fixture magazine's module and stream. Usage: node test.mjs DIR. Prints one line per check and a
 // closing "N passed, N failed" line; the exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
 import { createRequire } from "node:module";
