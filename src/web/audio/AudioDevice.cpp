@@ -64,7 +64,8 @@ EM_JS(void, stopOutput, (int id), {
         output.worklet.port.onmessage = null;
         output.worklet.disconnect();
     }
-    output.context.close();
+    // The page closes the contexts itself when the run ends.
+    if (output.context.state != "closed") output.context.close();
     Module.quintoraAudio[id - 1] = null;
 });
 
