@@ -263,7 +263,9 @@ bool GraphicsDevice::beginScene() {
     return impl_->context != 0;
 }
 
-void GraphicsDevice::endScene() {}
+void GraphicsDevice::endScene() {
+    impl_->flush();
+}
 
 bool GraphicsDevice::presentFrame() {
     // The browser shows the canvas when the frame callback returns.
