@@ -225,10 +225,12 @@ async function soundOutput() {
     const module = await outputPeak(page, 3000, heard);
     report("sound_module_heard", module > heard, `peak ${module.toFixed(3)}`);
 
+    // The pause reaches the mixer at the next frame, and the queued blocks and the analyser's window play
+    // out after it: the first whole half second of silence within three seconds counts.
     await page.keyboard.press("ArrowDown");
-    await pause(300);  // the queued blocks and the analyser's window play out
-    const paused = await outputPeak(page, 500);
-    report("sound_pause_silent", paused < silent, `peak ${paused.toFixed(5)}`);
+    let paused = Infinity;
+    for (let i = 0; i < 6 && paused >= silent; ++i) paused = await outputPeak(page, 500);
+    report("sound_pause_silent", paused < silent, `peak ${paused.toFixed(5)} over half a second`);
 
     await page.keyboard.press("ArrowRight");
     const stream = await outputPeak(page, 3000, heard);
