@@ -14,7 +14,8 @@ TEST_ENV = SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dumm
 
 # The browser build (emscripten from Debian): `make web MAGAZINE=DIR` puts the page, the module and DIR's
 # data/ into $(WEB_BUILD); `make web-serve` serves it on 127.0.0.1; `make web-test` checks it in
-# headless Chromium. Emscripten's node steps need Debian's node modules and node 20 without its fetch.
+# headless Chromium and `make web-bench` measures it there. Emscripten's node steps need Debian's node
+# modules and node 20 without its fetch.
 WEB_BUILD ?= build-web
 MAGAZINE ?= .
 WEB_ENV = NODE_PATH=/usr/share/nodejs NODE_OPTIONS=--no-experimental-fetch
@@ -23,7 +24,7 @@ WEB_PORT ?= 8080
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 1000000
 
-.PHONY: all setup configure build run test test-asan bench lint clean fuzz fuzz-short soak install uninstall package demo screenshots web web-setup web-serve web-test
+.PHONY: all setup configure build run test test-asan bench lint clean fuzz fuzz-short soak install uninstall package demo screenshots web web-setup web-serve web-test web-bench
 
 all: build
 
@@ -75,6 +76,9 @@ test-asan: setup
 bench: setup build
 	@cfg=$$(mktemp -d) && trap 'rm -rf "$$cfg"' EXIT && \
 	  for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && env $(TEST_ENV) XDG_CONFIG_HOME="$$cfg" "$$b" || exit 1; done
+ifeq ($(WEB_TOOLCHAIN),yes)
+	@$(MAKE) --no-print-directory web-bench
+endif
 
 demo: setup build
 	tools/make-demo $(BUILD) data
@@ -132,6 +136,13 @@ web-test:
 	@mkdir -p $(WEB_BUILD) && $(MAKE) --no-print-directory web MAGAZINE=$(CURDIR) >$(WEB_BUILD)/build.log 2>&1 || \
 	  { cat $(WEB_BUILD)/build.log; exit 1; }
 	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules node tools/web/test.mjs $(WEB_BUILD)
+
+# The browser benchmarks on the demo: the sprite frame beside the desktop's bench_gfx (run again here),
+# the page load to the first page and the page's compressed size, each with its ratio to the target.
+web-bench: setup build
+	@mkdir -p $(WEB_BUILD) && $(MAKE) --no-print-directory web MAGAZINE=$(CURDIR) >$(WEB_BUILD)/build.log 2>&1 || \
+	  { cat $(WEB_BUILD)/build.log; exit 1; }
+	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules node tools/web/bench.mjs $(WEB_BUILD) $(BUILD)/bench/bench_gfx
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-soak build-soak-asan

@@ -1,15 +1,16 @@
 // One drawn frame of 1,000 alpha-blended 64 x 64 sprites through our SpriteBatch on the software
 // renderer, timed beside a bare SDL_Renderer loop that draws the same quads into the same back buffer and
 // presents it the same way. Both run alternately in every iteration, so they see the same machine state;
-// the counters report each and their ratio (the batch's overhead over the bare loop).
+// the counters report each and their ratio (the batch's overhead over the bare loop). The browser build
+// draws the same frame (SpriteFrame.h) in its own benchmark, which compares itself with batch_ms.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <vector>
 
+#include "SpriteFrame.h"
 #include "gfx/DeviceImpl.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/Letterbox.h"
@@ -18,14 +19,12 @@
 namespace quintora {
 namespace {
 
-constexpr int kSprites = 1000;
-constexpr int kSide = 64;
-constexpr std::uint32_t kColour = 0xC0FFFFFF;
+using namespace benchsprites;
 
 struct Scene {
     SDL_Window* window = nullptr;
     TextureEntry* texture = nullptr;
-    std::vector<SDL_Point> positions;
+    std::vector<Place> positions = places();
     std::string folder;
 
     bool open() {
@@ -36,27 +35,15 @@ struct Scene {
         if (!window || !graphics().createDevice(window, 1024, 768, false, 16, 32, true, 0, 1)) return false;
         graphics().createObjects();
 
-        // A translucent gradient, so that blending does real work on every pixel.
-        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
-        auto* pixels = static_cast<std::uint32_t*>(picture->pixels);
-        for (int y = 0; y < kSide; ++y) {
-            for (int x = 0; x < kSide; ++x) {
-                pixels[y * (picture->pitch / 4) + x] = std::uint32_t(64 + 3 * x) << 24 |
-                                                       std::uint32_t(4 * x) << 16 |
-                                                       std::uint32_t(4 * y) << 8 | 0x80;
-            }
-        }
+        std::vector<std::uint32_t> pixels = gradient();
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kSide, kSide, 32, kSide * 4,
+                                                                  SDL_PIXELFORMAT_ARGB8888);
         folder = (std::filesystem::temp_directory_path() / "quintora-bench-gfx").string();
         std::filesystem::create_directories(folder);
         const std::string path = folder + "/sprite.bmp";
         SDL_SaveBMP(picture, path.c_str());
         SDL_FreeSurface(picture);
         texture = textureCache().acquire(path);
-
-        std::mt19937 random(1234);
-        for (int i = 0; i < kSprites; ++i) {
-            positions.push_back({int(random() % (1024 - kSide)), int(random() % (768 - kSide))});
-        }
         return texture != nullptr;
     }
 
@@ -71,19 +58,6 @@ struct Scene {
     }
 };
 
-void drawWithSpriteBatch(const Scene& scene) {
-    GraphicsDevice& device = graphics();
-    SpriteBatch& batch = *device.spriteBatch;
-    device.clearFrame(0xFF000000);
-    for (const SDL_Point& p : scene.positions) {
-        if (!batch.begin()) continue;
-        batch.setTransform({1, 1, float(p.x), float(p.y)});
-        batch.draw(*scene.texture, {0, 0, kSide, kSide}, 0, 0, 0, 0, kColour);
-        batch.end();
-    }
-    device.presentFrame();
-}
-
 void drawBare(const Scene& scene) {
     GraphicsDevice::Impl& d = *graphics().impl();
     SDL_Renderer* renderer = d.renderer;
@@ -94,7 +68,7 @@ void drawBare(const Scene& scene) {
     SDL_SetTextureBlendMode(sprite, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(sprite, 255, 255, 255);
     SDL_SetTextureAlphaMod(sprite, kColour >> 24);
-    for (const SDL_Point& p : scene.positions) {
+    for (const Place& p : scene.positions) {
         const SDL_Rect dst{p.x, p.y, kSide, kSide};
         SDL_RenderCopy(renderer, sprite, nullptr, &dst);
     }
@@ -117,7 +91,7 @@ void BM_Frame1000SpritesBatchVersusBare(benchmark::State& state) {
     double bareSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        drawWithSpriteBatch(scene);
+        drawFrame(*scene.texture, scene.positions);
         const auto t1 = Clock::now();
         drawBare(scene);
         const auto t2 = Clock::now();

@@ -1,4 +1,5 @@
-// SDL converts the float mix to whatever the device takes; the callback only locks and mixes.
+// SDL converts the float mix to whatever the device takes; the callback (AudioDeviceFill.cpp) only locks
+// and mixes.
 #include "audio/AudioDevice.h"
 
 #include <SDL.h>
@@ -31,13 +32,6 @@ std::unique_ptr<AudioDevice> AudioDevice::open(Mixer& mixer) {
 AudioDevice::~AudioDevice() {
     SDL_CloseAudioDevice(id_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
-
-void AudioDevice::fill(void* user, unsigned char* stream, int bytes) {
-    auto* self = static_cast<AudioDevice*>(user);
-    const auto frames = static_cast<std::size_t>(bytes) / (2 * sizeof(float));
-    std::lock_guard lock(self->mixer_.mutex_);
-    self->mixer_.mixLocked(reinterpret_cast<float*>(stream), frames);
 }
 
 }  // namespace quintora

@@ -212,14 +212,6 @@ void GraphicsDevice::createObjects() {
     }
 }
 
-void GraphicsDevice::releaseObjects() {
-    onDeviceLost();
-    spriteBatch.reset();
-    dashLine.reset();
-    textFont.reset();
-    labelFont.reset();
-}
-
 bool GraphicsDevice::clearFrame(std::uint32_t colour) {
     Impl& d = *impl_;
     if (!d.renderer) return false;
@@ -320,20 +312,6 @@ void GraphicsDevice::notifyRenderReset(bool deviceReset) {
     if (!impl_->renderer) return;
     impl_->resetPending = true;
     impl_->deviceResetPending = impl_->deviceResetPending || deviceReset;
-}
-
-void GraphicsDevice::onDeviceLost() {
-    if (spriteBatch) spriteBatch->onDeviceLost();
-    if (dashLine) dashLine->onDeviceLost();
-    if (textFont) textFont->onDeviceLost();
-    if (labelFont) labelFont->onDeviceLost();
-}
-
-void GraphicsDevice::onDeviceReset() {
-    if (spriteBatch) spriteBatch->onDeviceReset();
-    if (dashLine) dashLine->onDeviceReset();
-    if (textFont) textFont->onDeviceReset();
-    if (labelFont) labelFont->onDeviceReset();
 }
 
 void GraphicsDevice::releaseDevice() {

@@ -1,79 +1,15 @@
-// The texture cache: decoding with SDL_image into 32-bit ARGB, the reference counts, and the renderer
-// copies that follow the device through resets.
+// The texture cache's names, reference counts and remembered failures, the same in every build; the
+// pictures themselves come from the renderer's side (TextureBackend.h).
 #include "gfx/TextureCache.h"
 
-#include <SDL_image.h>
 #include <sys/stat.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-#include <new>
-#include <thread>
-
-#include "gfx/DeviceImpl.h"
-#include "gfx/ImageHeader.h"
-#include "gfx/ImagePrefetch.h"
+#include "gfx/TextureBackend.h"
 #include "platform/ContentPath.h"
 
 namespace quintora {
 
 namespace {
-
-// Enough of a file for every header readImageSize knows, JPEG segments before the frame included.
-constexpr std::size_t kHeaderBytes = 64 * 1024;
-
-std::string fileStart(const std::string& path) {
-    std::string bytes(kHeaderBytes, '\0');
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), &std::fclose);
-    if (!file) return std::string();
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-    return bytes;
-}
-
-// Decodes the file into entry.pixels; false when SDL_image cannot read it, or when the picture is larger
-// than the player decodes (refused from its header where the format has one we read).
-bool decodeInto(const std::string& path, TextureEntry& entry) {
-    ImageSize claimed;
-    if (readImageSize(fileStart(path), path, claimed) && !imageSizeAllowed(claimed)) return false;
-    SDL_Surface* decoded = IMG_Load(path.c_str());
-    if (!decoded) return false;
-    if (!imageSizeAllowed({decoded->w, decoded->h})) {
-        SDL_FreeSurface(decoded);
-        return false;
-    }
-    // Converting to a format with alpha makes pixels of an alpha-less file opaque and turns a colour key
-    // into transparency.
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(decoded);
-    if (!argb) return false;
-    // A picture without pixels (a header may claim a width or height of 0) is no picture.
-    if (argb->w <= 0 || argb->h <= 0) {
-        SDL_FreeSurface(argb);
-        return false;
-    }
-    entry.width = argb->w;
-    entry.height = argb->h;
-    try {
-        entry.pixels.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
-    } catch (const std::bad_alloc&) {
-        SDL_FreeSurface(argb);
-        return false;  // no memory for the pixels: a picture that does not load
-    }
-    const bool locked = SDL_MUSTLOCK(argb) ? SDL_LockSurface(argb) == 0 : true;
-    if (locked) {
-        for (int row = 0; row < argb->h; ++row) {
-            std::memcpy(
-                &entry.pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(argb->w)],
-                static_cast<const Uint8*>(argb->pixels) + static_cast<std::ptrdiff_t>(row) * argb->pitch,
-                static_cast<std::size_t>(argb->w) * 4);
-        }
-        if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
-    }
-    SDL_FreeSurface(argb);
-    return locked;
-}
 
 // What identifies one version of a file: a file that failed stays refused until it changes.
 std::string fileVersion(const std::string& path) {
@@ -84,37 +20,10 @@ std::string fileVersion(const std::string& path) {
            std::to_string(info.st_mtim.tv_nsec);
 }
 
-// The decoding ahead of a document load; one at a time, as there is one texture cache.
-ImagePrefetch& imagePrefetch() {
-    static ImagePrefetch prefetch;
-    return prefetch;
-}
-
-void destroyTexture(TextureEntry& entry) {
-    if (!entry.texture) return;
-    if (entry.texture->sdl) SDL_DestroyTexture(entry.texture->sdl);
-    delete entry.texture;
-    entry.texture = nullptr;
-}
-
 }  // namespace
 
-void dropCachedTextures() {
-    TextureCache& cache = textureCache();
-    cache.forEachEntry([](TextureEntry& entry) {
-        if (entry.texture && entry.texture->sdl) {
-            SDL_DestroyTexture(entry.texture->sdl);
-            entry.texture->sdl = nullptr;
-        }
-    });
-}
-
 TextureCache::~TextureCache() {
-    // At process exit the renderer (and SDL) may be gone already: free only our own memory.
-    for (auto& [name, entry] : entries_) {
-        delete entry->texture;
-        entry->texture = nullptr;
-    }
+    for (auto& [name, entry] : entries_) forgetTexture(*entry);
 }
 
 TextureEntry* TextureCache::acquire(const std::string& fileName) {
@@ -123,9 +32,6 @@ TextureEntry* TextureCache::acquire(const std::string& fileName) {
         ++found->second->refCount;
         return found->second.get();
     }
-    GraphicsDevice::Impl* device = graphics().impl();
-    if (!device || !device->renderer) return nullptr;
-
     // A file that failed to decode fails again while it is unchanged; every Item naming a broken or
     // oversized picture would otherwise read and reject it anew.
     const std::string path = resolveContentPath(fileName);
@@ -134,21 +40,10 @@ TextureEntry* TextureCache::acquire(const std::string& fileName) {
     if (failed != failed_.end() && failed->second == version) return nullptr;
 
     auto entry = std::make_unique<TextureEntry>();
-    bool prefetched = false;
-    bool decoded = imagePrefetch().take(path, *entry, prefetched);
-    if (!prefetched) decoded = decodeInto(path, *entry);
-    if (!decoded) {
-        if (!version.empty()) failed_[fileName] = version;
-        return nullptr;
-    }
+    const TextureLoad load = loadTexture(path, *entry);
+    if (load == TextureLoad::Undecodable && !version.empty()) failed_[fileName] = version;
+    if (load != TextureLoad::Loaded) return nullptr;
     failed_.erase(fileName);
-    entry->texture = new TextureEntry::Texture;
-    entry->texture->opaque = std::all_of(entry->pixels.begin(), entry->pixels.end(),
-                                         [](std::uint32_t argb) { return (argb >> 24) == 0xFF; });
-    if (!device->textureFor(*entry)) {
-        destroyTexture(*entry);
-        return nullptr;
-    }
     entry->fileName = fileName;
     entry->glyphWidths.fill(0);
     entry->glyphWidths[0] = -1;
@@ -175,20 +70,15 @@ void TextureCache::clearAll() {
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& fileNames) {
-    // The main thread decodes too (what it asks for before a worker has begun), so one core gains nothing.
-    const unsigned cores = std::thread::hardware_concurrency();
-    if (cores < 2) return;
     std::vector<std::string> paths;
     for (const std::string& name : fileNames) {
         if (entries_.count(name) == 0) paths.push_back(resolveContentPath(name));
     }
-    // SDL_image starts its decoders on first use; that must not happen on two threads at once.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_TIF | IMG_INIT_WEBP);
-    imagePrefetch().start(paths, decodeInto, std::min(cores - 1, 7u));
+    prefetchTextures(paths);
 }
 
 void TextureCache::endPrefetch() {
-    imagePrefetch().stop();
+    endPrefetchTextures();
 }
 
 const TextureEntry* TextureCache::find(const std::string& fileName) const {
@@ -199,10 +89,6 @@ const TextureEntry* TextureCache::find(const std::string& fileName) const {
 TextureCache& textureCache() {
     static TextureCache cache;
     return cache;
-}
-
-bool decodeImageFile(const std::string& fileName, TextureEntry& entry) {
-    return decodeInto(resolveContentPath(fileName), entry);
 }
 
 }  // namespace quintora

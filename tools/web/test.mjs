@@ -1,6 +1,7 @@
 // The browser test: headless Chromium (driven by puppeteer-core) loads the scene fixtures page of a built
-// web folder and checks that every fixture matches its golden image, then runs the magazine the folder
-// holds (the demo's menu, music and ExitApp). Usage: node test.mjs DIR. Prints one line per check and a
+// web folder and checks that every fixture matches its golden image and that the sprites were batched,
+// runs the magazine the folder holds (the demo's menu, music and ExitApp), and listens to the sound
+// fixture magazine's module and stream. Usage: node test.mjs DIR. Prints one line per check and a
 // closing "N passed, N failed" line; the exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
 import { createRequire } from "node:module";
@@ -43,6 +44,31 @@ async function sceneFixtures(page) {
     }
   }
 }
+
+// ---- Sprite batching ----
+// Consecutive sprites of one picture reach the GL as one draw call; a change of the clip rectangle
+// draws what waited before it. Counted on the scene fixtures page, whose pictures match their golden
+// images above.
+async function spriteBatching(page) {
+  const expected = [
+    { name: "scene_images", calls: (n) => n === 2, want: "2 (four sprites of one picture, the target's outline)" },
+    { name: "scene_tree", calls: (n) => n === 1, want: "1 (three sprites of one picture)" },
+    { name: "scene_clip", calls: (n) => n >= 3, want: "at least 3 (the clip changes twice)" },
+  ];
+  for (const { name, calls, want } of expected) {
+    const counted = await page.evaluate((fixture) => {
+      const gl = document.getElementById("canvas").getContext("webgl2");
+      const draw = gl.drawArrays;
+      let count = 0;
+      gl.drawArrays = function (...args) { ++count; return draw.apply(this, args); };
+      Module.ccall("drawFixture", "number", ["string"], [fixture]);
+      gl.drawArrays = draw;
+      return count;
+    }, name);
+    report(`${name}_draw_calls`, calls(counted), `${counted} draw calls, expected ${want}`);
+  }
+}
+// ---- End of sprite batching ----
 
 // The colour of one canvas pixel, as [r, g, b].
 function canvasPixel(page, x, y) {
@@ -129,13 +155,102 @@ async function demo(page) {
   report("demo_sounds_load", loadErrors.length === 0, loadErrors.join("; ") || "every track and effect loaded");
 }
 
+// ---- Sound output ----
+// The sound fixture magazine (tests/sound) in a browser of its own that keeps the autoplay policy, so
+// that the sound must wait for the first key as it waits for the launcher's confirmation. Left plays its
+// tracker module, Down pauses, Right plays its Ogg Vorbis stream; each is heard on its own.
+
+// The loudest sample at the page's sound output within `ms` milliseconds; with `untilAbove`, returns as
+// soon as one is louder than that.
+function outputPeak(page, ms, untilAbove = Infinity) {
+  return page.evaluate(async (duration, enough) => {
+    const output = window.Module.quintoraAudio[0];
+    if (!output.analyser) {
+      output.analyser = output.context.createAnalyser();
+      output.node.connect(output.analyser);
+    }
+    const samples = new Float32Array(output.analyser.fftSize);
+    let peak = 0;
+    for (let waited = 0; waited < duration && peak <= enough; waited += 50) {
+      await new Promise((done) => setTimeout(done, 50));
+      output.analyser.getFloatTimeDomainData(samples);
+      for (const sample of samples) peak = Math.max(peak, Math.abs(sample));
+    }
+    return peak;
+  }, ms, untilAbove);
+}
+
+async function soundOutput() {
+  const listening = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    args: args.filter((arg) => !arg.startsWith("--autoplay-policy")),
+  });
+  try {
+    const page = await listening.newPage();
+    const loadErrors = [], states = [];
+    page.on("console", (message) => {
+      if (message.text().startsWith("Error")) loadErrors.push(message.text());
+      const state = message.text().match(/^sound output (\w+)$/)?.[1];
+      if (state && state !== states.at(-1)) states.push(state);
+    });
+    page.on("pageerror", (error) => console.error(`sound page: ${error.message}`));
+    // Every evaluation from the test counts as a gesture, so none comes before the first key: the page
+    // notes its output's states itself.
+    await page.evaluateOnNewDocument(() => {
+      const Original = window.AudioContext;
+      window.AudioContext = class extends Original {
+        constructor(options) {
+          super(options);
+          console.log(`sound output ${this.state}`);
+          this.addEventListener("statechange", () => console.log(`sound output ${this.state}`));
+        }
+      };
+    });
+    await page.goto(`http://127.0.0.1:${port}/tests/sound/index.html?nolauncher=1`);
+    for (let i = 0; i < 300 && states.length === 0; ++i) await pause(100);
+    await pause(300);
+    const before = states.join(", ");
+    await page.waitForFunction(() => window.Module?.quintoraAudio?.[0]?.worklet, { timeout: 30000 });
+    const gesture = async () => {
+      await page.keyboard.press("ArrowLeft");
+      for (let i = 0; i < 20 && states.at(-1) !== "running"; ++i) await pause(50);
+      return states.join(", ");
+    };
+    const after = await gesture();
+    report("sound_waits_for_gesture", before === "suspended" && after === "suspended, running",
+           `the output was ${before} before the first key, then ${after}`);
+
+    // The key that started the output also played the module.
+    const heard = 0.01, silent = 0.0001;
+    const module = await outputPeak(page, 3000, heard);
+    report("sound_module_heard", module > heard, `peak ${module.toFixed(3)}`);
+
+    // The pause reaches the mixer at the next frame, and the queued blocks and the analyser's window play
+    // out after it: the first whole half second of silence within three seconds counts.
+    await page.keyboard.press("ArrowDown");
+    let paused = Infinity;
+    for (let i = 0; i < 6 && paused >= silent; ++i) paused = await outputPeak(page, 500);
+    report("sound_pause_silent", paused < silent, `peak ${paused.toFixed(5)} over half a second`);
+
+    await page.keyboard.press("ArrowRight");
+    const stream = await outputPeak(page, 3000, heard);
+    report("sound_ogg_heard", stream > heard, `peak ${stream.toFixed(3)}`);
+    report("sound_tracks_load", loadErrors.length === 0, loadErrors.join("; ") || "the module and the stream loaded");
+  } finally {
+    await listening.close();
+  }
+}
+// ---- End of sound output ----
+
 try {
   const page = await browser.newPage();
   page.on("console", (message) => { if (message.type() === "error") console.error(`page: ${message.text()}`); });
   page.on("pageerror", (error) => console.error(`page: ${error.message}`));
   await page.setViewport({ width: 1024, height: 768 });
   await sceneFixtures(page);
+  await spriteBatching(page);
   await demo(page);
+  await soundOutput();
 } finally {
   await browser.close();
   server.close();

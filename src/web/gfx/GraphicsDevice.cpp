@@ -107,6 +107,7 @@ GLuint makeTexture(int width, int height, const void* rgba) {
 
 void GraphicsDevice::Impl::applyScissor() {
     if (!context) return;
+    flush();
     if (!scissorOn) {
         glDisable(GL_SCISSOR_TEST);
         return;
@@ -121,16 +122,33 @@ void GraphicsDevice::Impl::applyScissor() {
 void GraphicsDevice::Impl::drawTriangles(const std::vector<QuadVertex>& vertices, GLuint texture,
                                          bool blend) {
     if (!context || vertices.empty()) return;
-    if (blend) {
+    if (!pending.empty() && (texture != pendingTexture || blend != pendingBlend)) flush();
+    pendingTexture = texture;
+    pendingBlend = blend;
+    pending.insert(pending.end(), vertices.begin(), vertices.end());
+}
+
+void GraphicsDevice::Impl::flush() {
+    if (!context || pending.empty()) return;
+    if (pendingBlend) {
         glEnable(GL_BLEND);
     } else {
         glDisable(GL_BLEND);
     }
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, pendingTexture);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
-                 vertices.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pending.size() * sizeof(QuadVertex)),
+                 pending.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(pending.size()));
+    pending.clear();
+}
+
+void deleteTexture(GLuint& name) {
+    if (!name) return;
+    GraphicsDevice::Impl* device = graphics().impl();
+    if (device && device->pendingTexture == name) device->flush();
+    glDeleteTextures(1, &name);
+    name = 0;
 }
 
 GLuint GraphicsDevice::Impl::textureFor(TextureEntry& entry) {
@@ -228,17 +246,10 @@ void GraphicsDevice::createObjects() {
     }
 }
 
-void GraphicsDevice::releaseObjects() {
-    onDeviceLost();
-    spriteBatch.reset();
-    dashLine.reset();
-    textFont.reset();
-    labelFont.reset();
-}
-
 bool GraphicsDevice::clearFrame(std::uint32_t colour) {
     Impl& d = *impl_;
     if (!d.context) return false;
+    d.flush();
     glDisable(GL_SCISSOR_TEST);
     glClearColor(static_cast<float>((colour >> 16) & 0xFF) / 255.0f,
                  static_cast<float>((colour >> 8) & 0xFF) / 255.0f,
@@ -252,10 +263,13 @@ bool GraphicsDevice::beginScene() {
     return impl_->context != 0;
 }
 
-void GraphicsDevice::endScene() {}
+void GraphicsDevice::endScene() {
+    impl_->flush();
+}
 
 bool GraphicsDevice::presentFrame() {
     // The browser shows the canvas when the frame callback returns.
+    impl_->flush();
     return impl_->context != 0;
 }
 
@@ -276,26 +290,13 @@ bool GraphicsDevice::reset(bool windowed) {
 
 void GraphicsDevice::notifyRenderReset(bool deviceReset) {}
 
-void GraphicsDevice::onDeviceLost() {
-    if (spriteBatch) spriteBatch->onDeviceLost();
-    if (dashLine) dashLine->onDeviceLost();
-    if (textFont) textFont->onDeviceLost();
-    if (labelFont) labelFont->onDeviceLost();
-}
-
-void GraphicsDevice::onDeviceReset() {
-    if (spriteBatch) spriteBatch->onDeviceReset();
-    if (dashLine) dashLine->onDeviceReset();
-    if (textFont) textFont->onDeviceReset();
-    if (labelFont) labelFont->onDeviceReset();
-}
-
 void GraphicsDevice::releaseDevice() {
     Impl& d = *impl_;
     if (!d.context) return;
+    d.flush();
     onDeviceLost();
     dropCachedTextures();
-    glDeleteTextures(1, &d.whiteTexture);
+    deleteTexture(d.whiteTexture);
     glDeleteBuffers(1, &d.vertexBuffer);
     glDeleteVertexArrays(1, &d.vertexArray);
     glDeleteProgram(d.program);
@@ -341,6 +342,7 @@ bool GraphicsDevice::windowToDocument(float windowX, float windowY, float& x, fl
 bool GraphicsDevice::readPixels(std::vector<std::uint32_t>& argb, int& width, int& height) {
     Impl& d = *impl_;
     if (!d.context) return false;
+    d.flush();
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height) *
                                    4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -43,14 +43,26 @@ struct GraphicsDevice::Impl {
     PixelRect scissor;
     SpriteTransform transform;
 
+    // Triangles not drawn yet: consecutive draws with the same texture and blending reach the GL as one
+    // call, made when either changes and before anything else touches the picture or the scissor.
+    std::vector<QuadVertex> pending;
+    GLuint pendingTexture = 0;
+    bool pendingBlend = false;
+
     void applyScissor();
-    // Draws triangles (three vertices each) with `texture`, blended when `blend` is on.
+    // Draws triangles (three vertices each) with `texture`, blended when `blend` is on; they may wait in
+    // `pending` for more of the same.
     void drawTriangles(const std::vector<QuadVertex>& vertices, GLuint texture, bool blend);
+    // Hands the waiting triangles to the GL.
+    void flush();
     // The GL texture of a cached image, uploaded on first use; 0 when it cannot be made.
     GLuint textureFor(TextureEntry& entry);
 };
 
 // Deletes the GL copies of every cached image (before the context goes).
 void dropCachedTextures();
+
+// Deletes a GL texture and zeroes its name, first drawing the triangles that still wait to use it.
+void deleteTexture(GLuint& name);
 
 }  // namespace quintora

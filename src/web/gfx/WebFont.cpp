@@ -84,7 +84,7 @@ WebFont::~WebFont() {
 
 void WebFont::release(Block& block) {
     if (block.image && block.image->texture) {
-        if (block.image->texture->name) glDeleteTextures(1, &block.image->texture->name);
+        deleteTexture(block.image->texture->name);
         delete block.image->texture;
         block.image->texture = nullptr;
     }

@@ -15,6 +15,7 @@
 #include "scene/SceneFrame.h"
 #include "scene/SceneState.h"
 #include "scene/TextItem.h"
+#include "web/test/ProvidedImage.h"
 
 namespace quintora {
 namespace {
@@ -22,16 +23,6 @@ namespace {
 constexpr const char* kQuad = "quad.png";
 constexpr const char* kFont = "font.png";
 constexpr const char* kArticle = "article.txt";
-
-// Hands an ARGB picture to the page's decoded images, as if the page had decoded a file of that name.
-EM_JS(void, provideImage, (const char* name, int width, int height, const std::uint32_t* argb), {
-    const words = HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height);
-    const rgba = new Uint8ClampedArray(width * height * 4);
-    words.forEach(function(word, i) {
-        rgba.set([ (word >>> 16) & 255, (word >>> 8) & 255, word & 255, word >>> 24 ], i * 4);
-    });
-    Module.quintoraImages.set(UTF8ToString(name), {width : width, height : height, rgba : rgba});
-});
 
 void clearScene() {
     for (Sprite* sprite : sceneState().allSprites) delete sprite;

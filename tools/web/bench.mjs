@@ -1,0 +1,159 @@
+// The browser benchmarks, each printing its figure and its ratio to the target:
+//   - a frame of 1,000 blended 64 x 64 sprites through the WebGL2 device, against the desktop's figure
+//     for the same frame (bench_gfx's batch_ms, run here for the comparison); target at most 1.5 x;
+//   - page load to the demo's first page: from the start of the navigation to the first frame that the
+//     frame loop draws, in a fresh browser profile each time; target within 2 s;
+//   - the transferred size of the demo page: every response the page asked for, compressed with gzip -9
+//     as a server would send it; target for the code (html, scripts, wasm) under 3 MB.
+// Usage: node bench.mjs DIR BENCH_GFX, where DIR is a built web folder holding the demo and BENCH_GFX the
+// desktop benchmark. puppeteer-core comes from the folder QUINTORA_NODE_MODULES names.
+import { spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, statSync, symlinkSync, writeFileSync }
+  from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { gzipSync } from "node:zlib";
+import { serve } from "./serve.mjs";
+
+const modules = process.env.QUINTORA_NODE_MODULES ?? "build-web/deps/npm/node_modules";
+const puppeteer = createRequire(resolve(modules, "resolve.js"))("puppeteer-core");
+const [folder = "build-web", benchGfx = "build/bench/bench_gfx"] = process.argv.slice(2);
+const pause = (ms) => new Promise((done) => setTimeout(done, ms));
+const megabytes = (bytes) => (bytes / 1e6).toFixed(2);
+let failures = 0;
+
+function result(name, figure, ratio, target) {
+  console.log(`${name}: ${figure}; ${ratio.toFixed(2)} of the target (${target})${ratio > 1 ? ", OVER IT" : ""}`);
+}
+
+// The desktop's milliseconds for the same frame, from its own benchmark.
+function nativeFrameMs() {
+  const report = join(mkdtempSync(join(tmpdir(), "quintora-bench-")), "gfx.json");
+  const run = spawnSync(benchGfx, ["--benchmark_filter=BM_Frame1000Sprites", `--benchmark_out=${report}`,
+                                   "--benchmark_out_format=json"], {
+    encoding: "utf8",
+    env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_RENDER_DRIVER: "software" },
+  });
+  try {
+    return JSON.parse(readFileSync(report, "utf8")).benchmarks[0].batch_ms;
+  } catch {
+    console.error(`${benchGfx} gave no figure: ${run.stderr}`);
+    return null;
+  } finally {
+    rmSync(dirname(report), { recursive: true, force: true });
+  }
+}
+
+async function spriteFrame(browser, port) {
+  const native = nativeFrameMs();
+  const page = await browser.newPage();
+  await page.goto(`http://127.0.0.1:${port}/bench/sprites.html`);
+  await page.waitForFunction(() => window.spriteFrameMs !== undefined, { timeout: 60000 });
+  const web = await page.evaluate(() => window.spriteFrameMs);
+  await page.close();
+  if (native === null || !(web > 0)) {
+    ++failures;
+    console.log(`web_sprite_frame: no figure (browser ${web}, desktop ${native})`);
+    return;
+  }
+  result("web_sprite_frame", `${web.toFixed(2)} ms a frame of 1,000 sprites in the browser, ${native.toFixed(2)} ms ` +
+         `on the desktop: ${(web / native).toFixed(2)} x`, web / native / 1.5, "at most 1.5 x the desktop");
+}
+
+// A copy of the built demo page whose document also holds an item that notes the first frame: its Load
+// event starts a timer that runs in the first iteration of the frame loop, just before that frame is
+// drawn, and plays an effect that does not exist, whose error line the page prints at once.
+const marker = "bench-first-page-shown";
+function firstPageFolder() {
+  const out = join(folder, "bench", "first-page");
+  rmSync(out, { recursive: true, force: true });
+  mkdirSync(join(out, "data"), { recursive: true });
+  for (const name of readdirSync(folder)) {
+    if (/\.(html|js|wasm)$/.test(name) || name === "fonts") symlinkSync(join("..", "..", name), join(out, name));
+  }
+  for (const name of readdirSync(join(folder, "data"))) {
+    if (name !== "Quintora.ZRK") symlinkSync(join("..", "..", "..", "data", name), join(out, "data", name));
+  }
+  const text = readFileSync(join(folder, "data", "Quintora.ZRK"), "latin1");
+  const end = text.lastIndexOf("</");
+  const item = `<item name="benchFirstPage" onLoad="SetTimer benchFirstPage 0 1 PlaySfx ${marker}"/>\n`;
+  writeFileSync(join(out, "data", "Quintora.ZRK"), text.substring(0, end) + item + text.substring(end), "latin1");
+  const files = [];
+  const walk = (dir) => readdirSync(join(out, dir)).sort().forEach((name) => {
+    const path = `${dir}/${name}`;
+    if (statSync(join(out, path)).isDirectory()) walk(path); else files.push(path);
+  });
+  walk("data");
+  writeFileSync(join(out, "manifest.json"), JSON.stringify(files));
+  return "bench/first-page";
+}
+
+// Milliseconds from the navigation to the first page, and the files the page fetched.
+async function loadOnce(browser, address) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  const fetched = [];
+  page.on("response", (response) => fetched.push(new URL(response.url()).pathname));
+  await page.evaluateOnNewDocument((text) => {
+    for (const kind of ["log", "error"]) {
+      const original = console[kind];
+      console[kind] = (...parts) => {
+        if (window.firstPageMs === undefined && String(parts[0]).includes(text)) window.firstPageMs = performance.now();
+        original.apply(console, parts);
+      };
+    }
+  }, marker);
+  await page.goto(address);
+  await page.waitForFunction(() => window.firstPageMs !== undefined, { timeout: 30000 });
+  const ms = await page.evaluate(() => window.firstPageMs);
+  await context.close();
+  return { ms, fetched };
+}
+
+async function firstPage(browser, port) {
+  const base = firstPageFolder();
+  const runs = [];
+  for (let i = 0; i < 5; ++i) runs.push(await loadOnce(browser, `http://127.0.0.1:${port}/${base}/index.html`));
+  const times = runs.map((run) => run.ms).sort((a, b) => a - b);
+  const median = times[Math.floor(times.length / 2)];
+  result("web_first_page", `${Math.round(median)} ms from navigation to the demo's first page (median of ` +
+         `${times.length}, fastest ${Math.round(times[0])})`, median / 2000, "within 2 s");
+  return runs[0].fetched.map((path) => decodeURIComponent(path).substring(base.length + 2));
+}
+
+function pageSize(fetched) {
+  let code = 0, codeRaw = 0, all = 0;
+  for (const path of new Set(fetched)) {
+    const file = join(folder, path === "" ? "index.html" : path);
+    let bytes;
+    try {
+      bytes = readFileSync(realpathSync(file));
+    } catch {
+      continue;
+    }
+    const sent = gzipSync(bytes, { level: 9 }).length;
+    all += sent;
+    if (/\.(html|m?js|wasm)$/.test(file)) {
+      code += sent;
+      codeRaw += bytes.length;
+    }
+  }
+  result("web_page_size", `code ${megabytes(code)} MB compressed (${megabytes(codeRaw)} MB as built), the whole ` +
+         `page with the magazine ${megabytes(all)} MB compressed`, code / 3e6, "code under 3 MB compressed");
+}
+
+const { server, port } = await serve(folder);
+const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--no-first-run",
+              "--autoplay-policy=no-user-gesture-required"];
+if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args });
+try {
+  await spriteFrame(browser, port);
+  pageSize(await firstPage(browser, port));
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(failures === 0 ? 0 : 1);
