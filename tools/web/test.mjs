@@ -66,15 +66,86 @@ async function changes(page, x, y, was) {
   return null;
 }
 
+// ---- The page's launcher -------------------------------------------------------------------------------
+
+// Opens the page with `query` and waits for the launcher's dialog to be drawn.
+async function openLauncher(page, query) {
+  await page.goto(`http://127.0.0.1:${port}/index.html${query}`);
+  await page.waitForFunction(() => document.getElementById("launcher")?.width === 327, { timeout: 30000 });
+}
+
+// Confirms the launcher with Enter and waits for the magazine to start.
+async function startThroughLauncher(page, query) {
+  await openLauncher(page, query);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+}
+
+// Whether the launcher's check boxes show checked, as [fullscreen, sound]: the mark is black.
+function launcherChecks(page) {
+  return page.evaluate(() => {
+    const context = document.getElementById("launcher").getContext("2d");
+    return [[16, 327], [16, 350]].map(([x, y]) => context.getImageData(x, y, 1, 1).data[0] < 64);
+  });
+}
+
+const stored = (page) => page.evaluate(() => [localStorage.getItem("quintora.windowed"),
+                                              localStorage.getItem("quintora.usesound")].join());
+
+// Keyboard and clicks change the check boxes, Enter or the button starts, the choices are kept in local
+// storage for the next visit, and the query's choices hold for their run only.
+async function launcher(page) {
+  await page.goto(`http://127.0.0.1:${port}/index.html?nolauncher=1&windowed=1`);
+  await page.evaluate(() => localStorage.clear());
+  await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+  report("launcher_skipped_by_query", true, "nolauncher=1 started the magazine without a key");
+
+  await openLauncher(page, "");
+  const fresh = await launcherChecks(page);
+  await page.keyboard.press("Tab");  // from the button to "Fullscreen"
+  await page.keyboard.press("Space");
+  await pause(200);
+  const toggled = await launcherChecks(page);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+  const windowed = await page.evaluate(() => document.fullscreenElement === null);
+  report("launcher_keyboard", fresh.join() === "true,true" && toggled.join() === "false,true" && windowed,
+         `checked ${fresh} at first, ${toggled} after Tab and Space; Enter started it in a window`);
+
+  await openLauncher(page, "");
+  const kept = await launcherChecks(page);
+  await page.mouse.click(40, 350);  // the "Sound" label
+  await pause(200);
+  const clicked = await launcherChecks(page);
+  await page.mouse.click(256, 340);  // "Quintora!"
+  await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+  const afterClick = await stored(page);
+  report("launcher_click_and_storage", kept.join() === "false,true" && clicked.join() === "false,false" &&
+         afterClick === "1,0", `kept ${kept}, after the click ${clicked}, stored ${afterClick}`);
+
+  await openLauncher(page, "?windowed=0&sound=1");
+  const queried = await launcherChecks(page);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+  await pause(300);
+  const fullScreen = await page.evaluate(() => document.fullscreenElement?.id ?? "none");
+  const afterQuery = await stored(page);
+  report("launcher_query_this_run_only", queried.join() === "true,true" && fullScreen === "screen" &&
+         afterQuery === "1,0", `query showed ${queried}, full screen ${fullScreen}, stored still ${afterQuery}`);
+  await page.evaluate(() => document.exitFullscreen?.().catch(() => {}));
+  await page.evaluate(() => localStorage.clear());
+}
+
+// ---- The demo magazine -----------------------------------------------------------------------------------
+
 // The demo magazine: its music is heard, a click on a menu button opens the page, Escape goes back and
 // Escape on the cover ends the run with ExitApp, and every sound it played loaded.
 async function demo(page) {
   // The player prints "Error: NAME" for every sound it cannot load.
   const loadErrors = [];
   page.on("console", (message) => { if (message.text().startsWith("Error")) loadErrors.push(message.text()); });
-  await page.goto(`http://127.0.0.1:${port}/index.html`);
-  await page.waitForFunction(() => window.Module?.quintoraAudio?.length > 0 && !document.getElementById("status"),
-                             { timeout: 30000 });
+  await startThroughLauncher(page, "?windowed=1");
+  await page.waitForFunction(() => window.Module?.quintoraAudio?.length > 0, { timeout: 30000 });
   await pause(1500);  // the menu slides in
   const loudness = await page.evaluate(async () => {
     const output = window.Module.quintoraAudio[0];
@@ -101,7 +172,7 @@ async function demo(page) {
   };
   const on = await fullScreen();
   const off = await fullScreen();
-  report("demo_f11_full_screen", on === "canvas" && off === "none", `full screen ${on}, then ${off}`);
+  report("demo_f11_full_screen", on === "screen" && off === "none", `full screen ${on}, then ${off}`);
 
   // The button glows once a drawn frame has seen the pointer over it; only then does a click reach it.
   const idle = await canvasPixel(page, 150, 647);
@@ -135,6 +206,7 @@ try {
   page.on("pageerror", (error) => console.error(`page: ${error.message}`));
   await page.setViewport({ width: 1024, height: 768 });
   await sceneFixtures(page);
+  await launcher(page);
   await demo(page);
 } finally {
   await browser.close();
