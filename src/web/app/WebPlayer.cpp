@@ -20,20 +20,16 @@
 #include "app/LauncherDialog.h"
 #include "app/LauncherView.h"
 #include "app/LoadingScreen.h"
+#include "app/PlayerCommands.h"
 #include "app/ProgramOptions.h"
 #include "app/Startup.h"
-#include "audio/MusicCommands.h"
 #include "audio/Playlist.h"
-#include "audio/SfxCache.h"
 #include "audio/SoundSystem.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/SettingsStore.h"
-#include "scene/SceneCommands.h"
 #include "scene/SceneState.h"
 #include "scene/Sprite.h"
-#include "script/CommandRegistry.h"
 #include "script/DocumentLoader.h"
-#include "script/MacroEngine.h"
 #include "web/platform/BrowserClock.h"
 #include "web/platform/BrowserInput.h"
 
@@ -86,22 +82,6 @@ LaunchChoices choicesFromQuery() {
     for (std::string line; std::getline(lines, line);) args.push_back(line);
     const ProgramOptions options = parseProgramOptions(args);
     return LaunchChoices{options.windowed, options.useSound, options.noLauncher};
-}
-
-void registerCommands() {
-    StartupCommands commands;
-    commands.playTrack = PlayTrack;
-    commands.playSfx = PlaySfx;
-    commands.activate = commands::Activate;
-    commands.activateSingle = commands::ActivateSingle;
-    commands.hide = commands::Hide;
-    commands.pauseTrack = PauseTrack;
-    commands.prevTrack = PrevTrack;
-    commands.nextTrack = NextTrack;
-    commands.change = commands::Change;
-    commands.scanSubmittable = commands::ScanSubmittable;
-    registerStartupCommands(commandRegistry(), commands);
-    installCommandEngine();
 }
 
 class Run {
@@ -244,7 +224,7 @@ void Run::start() {
     cursor->center = Vec3{0, 0, 0};
     app_.cursorSprite = cursor;
 
-    registerCommands();
+    registerPlayerCommands();
     const bool loaded = loadDocument();
     loading_->finish();
     loading_.reset();
