@@ -1,10 +1,15 @@
 // The browser test: headless Chromium (driven by puppeteer-core) loads the scene fixtures page of a built
-// web folder and checks that every fixture matches its golden image, then runs the magazine the folder
-// holds (the demo's menu, music and ExitApp). Usage: node test.mjs DIR. Prints one line per check and a
+// web folder and checks that every fixture matches its golden image, drives the page's launcher and the
+// menu fixture (as a magazine of its own) with keys, clicks and the wheel, then runs the magazine the
+// folder holds (the demo's menu, music and ExitApp). Usage: node test.mjs DIR. Prints one line per check and a
 // closing "N passed, N failed" line; the exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { resolve } from "node:path";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { deflateSync } from "node:zlib";
 import { serve } from "./serve.mjs";
 
 const modules = process.env.QUINTORA_NODE_MODULES ?? "build-web/deps/npm/node_modules";
@@ -136,6 +141,187 @@ async function launcher(page) {
   await page.evaluate(() => localStorage.clear());
 }
 
+// ---- The menu fixture, as tests/app/MenuIntegrationTest.cpp runs it natively ---------------------------
+
+const source = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const menuFixture = join(source, "tests/app/fixtures/menu");
+
+// A PNG file of `width` x `height` opaque pixels, colour(x, y) giving [r, g, b].
+function pngFile(width, height, colour) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) c = crcTable[(c ^ b) & 255] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    out.write(type, 4, "latin1");
+    data.copy(out, 8);
+    out.writeUInt32BE(crc(out.subarray(4, 8 + data.length)), 8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);  // 8 bits per channel, RGB
+  const rows = Buffer.alloc(height * (1 + width * 3));
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) rows.set(colour(x, y), y * (1 + width * 3) + 1 + x * 3);
+  }
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
+                        chunk("IDAT", deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+// The colours of the native test's flat pictures.
+const kMenu = [0x30, 0x40, 0x50], kRead = [0x20, 0xA0, 0x40], kQuit = [0xC0, 0x30, 0x30];
+const kBand1 = [0xE0, 0x40, 0x20], kBand2 = [0x40, 0xC0, 0x60], kBand3 = [0x30, 0x60, 0xE0];
+const kBlack = [0, 0, 0];
+
+// A served folder with the page, the module and the menu document as the magazine, its pictures made
+// as the native test makes them, and the native golden images beside it.
+function menuSite() {
+  const site = mkdtempSync(join(tmpdir(), "quintora-menu-"));
+  for (const file of ["index.html", "player.js", "quintora.js", "quintora.wasm"]) {
+    copyFileSync(join(folder, file), join(site, file));
+  }
+  cpSync(join(folder, "fonts"), join(site, "fonts"), { recursive: true });
+  cpSync(join(menuFixture, "golden"), join(site, "golden"), { recursive: true });
+  mkdirSync(join(site, "data"));
+  copyFileSync(join(menuFixture, "menu.zrk"), join(site, "data/Quintora.ZRK"));
+  const flat = (name, width, height, colour) =>
+    writeFileSync(join(site, "data", name), pngFile(width, height, () => colour));
+  flat("menu.png", 400, 300, kMenu);
+  flat("read.png", 200, 60, kRead);
+  flat("quit.png", 200, 60, kQuit);
+  writeFileSync(join(site, "data/page.png"),
+                pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)));
+  const files = ["data/Quintora.ZRK", "data/menu.png", "data/page.png", "data/quit.png", "data/read.png"];
+  writeFileSync(join(site, "manifest.json"), JSON.stringify(files));
+  return site;
+}
+
+// The canvas as RGBA bytes, taken at once, and, where `stage` is given, the number of its pixels that
+// differ from the native golden image of that stage by more than 2 in a channel.
+function menuFrame(page, stage) {
+  return page.evaluate(async (name) => {
+    const pixelsOf = (picture) => {
+      const copy = document.createElement("canvas");
+      copy.width = 1024;
+      copy.height = 768;
+      const context = copy.getContext("2d");
+      context.drawImage(picture, 0, 0);
+      return context.getImageData(0, 0, 1024, 768).data;
+    };
+    const actual = pixelsOf(document.getElementById("canvas"));
+    if (!name) return { pixels: Array.from(actual), differing: 0 };
+    const bitmap = await createImageBitmap(await (await fetch(`golden/menu_${name}.png`)).blob(),
+                                           { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+    const expected = pixelsOf(bitmap);
+    let differing = 0;
+    for (let i = 0; i < expected.length; i += 4) {
+      if ([0, 1, 2].some((c) => Math.abs(actual[i + c] - expected[i + c]) > 2)) ++differing;
+    }
+    return { pixels: Array.from(actual), differing };
+  }, stage);
+}
+
+// Checks one stage: the sample pixels have their colours, and, where given, the golden image matches.
+async function menuStage(page, stage, samples, withGolden = true) {
+  const { pixels, differing } = await menuFrame(page, withGolden ? stage : null);
+  const wrong = samples.filter(([x, y, colour]) =>
+    colour.some((value, c) => pixels[(y * 1024 + x) * 4 + c] !== value)).map(([x, y]) => `(${x}, ${y})`);
+  report(`menu_${stage}`, wrong.length === 0 && differing === 0,
+         `${wrong.length ? `wrong colour at ${wrong.join(" ")}` : "samples right"}` +
+         (withGolden ? `, ${differing} pixels differ from the golden image` : ""));
+  return pixels;
+}
+
+// The menu document end to end, driven by keys, a click and the wheel: a keyboard scan selects the first
+// button, Enter opens the article, a timer and the wheel scroll its page, Escape goes back, a click on
+// the button opens it again, and Enter on the quit button ends the run.
+async function menu(page) {
+  const site = menuSite();
+  const { server: menuServer, port: menuPort } = await serve(site);
+  try {
+    await page.goto(`http://127.0.0.1:${menuPort}/index.html?nolauncher=1&windowed=1&sound=0`);
+    await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+    await pause(300);
+    const plain = await menuStage(page, "1_menu",
+      [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit], [100, 100, kBlack], [311, 233, kBlack]]);
+
+    await page.keyboard.press("ArrowDown");
+    await pause(600);  // the dash pattern's next step draws the outline
+    const selected = await menuStage(page, "2_selected", [[500, 320, kRead], [500, 440, kQuit]], false);
+    // Only the selected button is outlined: its top edge changed, the other button's did not.
+    const changedOnEdge = (top) => {
+      let changed = 0;
+      for (let x = 412; x <= 612; ++x) {
+        let any = false;
+        for (let y = top - 1; y <= top + 1; ++y) {
+          const at = (y * 1024 + x) * 4;
+          any = any || [0, 1, 2].some((c) => selected[at + c] !== plain[at + c]);
+        }
+        changed += any;
+      }
+      return changed;
+    };
+    report("menu_2_outline", changedOnEdge(294) > 100 && changedOnEdge(414) === 0,
+           `${changedOnEdge(294)} columns of the selected button's top edge changed, ` +
+           `${changedOnEdge(414)} of the other's`);
+
+    // The article's first frame is read before its timer's first tick, a tenth of a second later.
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => {
+      const copy = document.createElement("canvas").getContext("2d");
+      copy.drawImage(document.getElementById("canvas"), -320, -240);
+      return copy.getImageData(0, 0, 1, 1).data[0] === 0xE0;
+    }, { polling: "raf", timeout: 5000 });
+    await menuStage(page, "3_article",
+      [[320, 240, kBand1], [500, 320, kBand1], [700, 530, kBand1], [500, 540, kBlack], [311, 240, kBlack]]);
+    await pause(700);  // the timer's three ticks of 100 units each
+    await menuStage(page, "4_scrolled", [[320, 240, kBand2], [700, 530, kBand2], [500, 540, kBlack]]);
+
+    // Two notches towards the reader at once: one Down for the article, one kept for the next turn.
+    await page.mouse.move(900, 700);
+    await page.mouse.wheel({ deltaY: 200 });
+    await pause(200);
+    await menuStage(page, "5_down", [[320, 240, kBand3], [700, 530, kBand3], [500, 540, kBlack]]);
+
+    await page.keyboard.press("Escape");
+    await pause(200);
+    await menuStage(page, "6_back", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+
+    // The pointer is over the "read" button in a drawn frame before the click reaches it.
+    await page.mouse.move(500, 320);
+    await pause(100);
+    await page.mouse.click(500, 320);
+    await pause(200);
+    const opened = await canvasPixel(page, 320, 240);
+    await page.keyboard.press("Escape");
+    await pause(200);
+    // The article opens again on the end of its page, where it was left.
+    report("menu_click_opens", opened.join() === kBand3.join(), `the click showed ${opened} at (320, 240)`);
+
+    // Down selects "read", the next Down "quit", and Enter on it runs ExitApp.
+    await page.keyboard.press("ArrowDown");
+    await pause(100);
+    await page.keyboard.press("ArrowDown");
+    await pause(100);
+    await page.keyboard.press("Enter");
+    const ended = await page.waitForSelector("#end", { timeout: 5000 }).then(() => true, () => false);
+    report("menu_quit_ends", ended, ended ? "the quit button ran ExitApp" : "the run did not end");
+  } finally {
+    menuServer.close();
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
 // ---- The demo magazine -----------------------------------------------------------------------------------
 
 // The demo magazine: its music is heard, a click on a menu button opens the page, Escape goes back and
@@ -207,6 +393,7 @@ try {
   await page.setViewport({ width: 1024, height: 768 });
   await sceneFixtures(page);
   await launcher(page);
+  await menu(page);
   await demo(page);
 } finally {
   await browser.close();
