@@ -4,7 +4,7 @@
 // folder holds (the demo's menu, music and ExitApp). Usage: node test.mjs DIR. Prints one line per check and a
 // closing "N passed, N failed" line; the exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -183,26 +183,31 @@ const kMenu = [0x30, 0x40, 0x50], kRead = [0x20, 0xA0, 0x40], kQuit = [0xC0, 0x3
 const kBand1 = [0xE0, 0x40, 0x20], kBand2 = [0x40, 0xC0, 0x60], kBand3 = [0x30, 0x60, 0xE0];
 const kBlack = [0, 0, 0];
 
-// A served folder with the page, the module and the menu document as the magazine, its pictures made
-// as the native test makes them, and the native golden images beside it.
-function menuSite() {
-  const site = mkdtempSync(join(tmpdir(), "quintora-menu-"));
+// A served folder with the page and the module, and `files` ({path: contents}) as the magazine.
+function magazineSite(files) {
+  const site = mkdtempSync(join(tmpdir(), "quintora-page-"));
   for (const file of ["index.html", "player.js", "quintora.js", "quintora.wasm"]) {
     copyFileSync(join(folder, file), join(site, file));
   }
   cpSync(join(folder, "fonts"), join(site, "fonts"), { recursive: true });
-  cpSync(join(menuFixture, "golden"), join(site, "golden"), { recursive: true });
   mkdirSync(join(site, "data"));
-  copyFileSync(join(menuFixture, "menu.zrk"), join(site, "data/Quintora.ZRK"));
-  const flat = (name, width, height, colour) =>
-    writeFileSync(join(site, "data", name), pngFile(width, height, () => colour));
-  flat("menu.png", 400, 300, kMenu);
-  flat("read.png", 200, 60, kRead);
-  flat("quit.png", 200, 60, kQuit);
-  writeFileSync(join(site, "data/page.png"),
-                pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)));
-  const files = ["data/Quintora.ZRK", "data/menu.png", "data/page.png", "data/quit.png", "data/read.png"];
-  writeFileSync(join(site, "manifest.json"), JSON.stringify(files));
+  for (const [path, contents] of Object.entries(files)) writeFileSync(join(site, path), contents);
+  writeFileSync(join(site, "manifest.json"), JSON.stringify(Object.keys(files)));
+  return site;
+}
+
+// The menu document as the magazine, its pictures made as the native test makes them, and the native
+// golden images beside it.
+function menuSite() {
+  const flat = (width, height, colour) => pngFile(width, height, () => colour);
+  const site = magazineSite({
+    "data/Quintora.ZRK": readFileSync(join(menuFixture, "menu.zrk")),
+    "data/menu.png": flat(400, 300, kMenu),
+    "data/read.png": flat(200, 60, kRead),
+    "data/quit.png": flat(200, 60, kQuit),
+    "data/page.png": pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)),
+  });
+  cpSync(join(menuFixture, "golden"), join(site, "golden"), { recursive: true });
   return site;
 }
 
@@ -322,6 +327,44 @@ async function menu(page) {
   }
 }
 
+// ---- Execute ---------------------------------------------------------------------------------------------
+
+// Execute opens a file of the magazine in a new tab, under its own address, and nothing outside the
+// magazine: not the page beside it, not a file of the machine, not a file that is not there.
+async function execute(page) {
+  const site = magazineSite({
+    "data/Quintora.ZRK": '<?xml version="1.0" encoding="UTF-8"?>\n<magazine>\n' +
+      '  <item name="open" x="100" y="100" w="200" h="100" cx="0" cy="0" onSubmit="Execute ..\\index.html; ' +
+      'Execute /etc/passwd; Execute data\\missing.txt; Execute data; Execute data\\note #1.txt"/>\n</magazine>\n',
+    "data/note #1.txt": "a note of the magazine\n",
+  });
+  const { server: siteServer, port: sitePort } = await serve(site);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      window.quintoraOpened = [];
+      window.open = (address) => { window.quintoraOpened.push(address); return null; };
+    });
+    await page.goto(`http://127.0.0.1:${sitePort}/index.html?nolauncher=1&windowed=1&sound=0`);
+    await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+    await pause(200);
+    await page.keyboard.press("Enter");
+    await pause(300);
+    const opened = await page.evaluate(async () => {
+      const served = await Promise.all(window.quintoraOpened.map(async (address) => {
+        const response = await fetch(address);
+        return response.ok ? (await response.text()).trim() : `status ${response.status}`;
+      }));
+      return { addresses: window.quintoraOpened, served };
+    });
+    report("execute_opens_magazine_files_only",
+           opened.addresses.join() === "data/note%20%231.txt" && opened.served.join() === "a note of the magazine",
+           `opened ${JSON.stringify(opened.addresses)}, served ${JSON.stringify(opened.served)}`);
+  } finally {
+    siteServer.close();
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
 // ---- The demo magazine -----------------------------------------------------------------------------------
 
 // The demo magazine: its music is heard, a click on a menu button opens the page, Escape goes back and
@@ -395,6 +438,7 @@ try {
   await launcher(page);
   await menu(page);
   await demo(page);
+  await execute(await browser.newPage());
 } finally {
   await browser.close();
   server.close();

@@ -76,7 +76,8 @@ async function loadMagazine() {
   const images = new Map();
   const sounds = new Map();
   const contents = await Promise.all(files.map(async (path) => {
-    const response = await fetch(encodeURI(path));
+    // Each part escaped: a "#" or "?" in a file's name is part of the name, not of the address.
+    const response = await fetch(path.split("/").map(encodeURIComponent).join("/"));
     if (!response.ok) return null;
     const bytes = new Uint8Array(await response.arrayBuffer());
     if (imageTypes.test(path)) {
