@@ -236,6 +236,20 @@ function menuFrame(page, stage) {
   }, stage);
 }
 
+// The columns of a button's top edge at row `top` (x 412 to 612, a row either side) where two frames differ.
+function changedColumns(before, after, top) {
+  let changed = 0;
+  for (let x = 412; x <= 612; ++x) {
+    let any = false;
+    for (let y = top - 1; y <= top + 1; ++y) {
+      const at = (y * 1024 + x) * 4;
+      any = any || [0, 1, 2].some((c) => before[at + c] !== after[at + c]);
+    }
+    changed += any;
+  }
+  return changed;
+}
+
 // Checks one stage: the sample pixels have their colours, and, where given, the golden image matches.
 async function menuStage(page, stage, samples, withGolden = true) {
   const { pixels, differing } = await menuFrame(page, withGolden ? stage : null);
@@ -264,18 +278,7 @@ async function menu(page) {
     await pause(600);  // the dash pattern's next step draws the outline
     const selected = await menuStage(page, "2_selected", [[500, 320, kRead], [500, 440, kQuit]], false);
     // Only the selected button is outlined: its top edge changed, the other button's did not.
-    const changedOnEdge = (top) => {
-      let changed = 0;
-      for (let x = 412; x <= 612; ++x) {
-        let any = false;
-        for (let y = top - 1; y <= top + 1; ++y) {
-          const at = (y * 1024 + x) * 4;
-          any = any || [0, 1, 2].some((c) => selected[at + c] !== plain[at + c]);
-        }
-        changed += any;
-      }
-      return changed;
-    };
+    const changedOnEdge = (top) => changedColumns(plain, selected, top);
     report("menu_2_outline", changedOnEdge(294) > 100 && changedOnEdge(414) === 0,
            `${changedOnEdge(294)} columns of the selected button's top edge changed, ` +
            `${changedOnEdge(414)} of the other's`);
@@ -323,6 +326,59 @@ async function menu(page) {
     report("menu_quit_ends", ended, ended ? "the quit button ran ExitApp" : "the run did not end");
   } finally {
     menuServer.close();
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
+// ---- The joystick: the Gamepad API with a scripted gamepad ----------------------------------------------
+
+// The menu fixture with the stick and its two buttons alone, which have no keyboard target: the stick
+// scans to the first button, button 0 opens the article and button 1 goes back. The gamepad connects
+// after the magazine started. The scripted gamepad answers each reading
+// with the next of the states queued for it, and rests between them, so every push lasts one poll.
+async function gamepad(page) {
+  const site = menuSite();
+  const { server: siteServer, port: sitePort } = await serve(site);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      window.quintoraPadStates = [];
+      const pad = (x, y, button0, button1) => ({
+        connected: true, axes: [x, y, 0], buttons: [{ pressed: button0 }, { pressed: button1 }],
+      });
+      // No gamepad until the test connects one, as a browser shows none before its first button press.
+      window.quintoraPadConnected = false;
+      navigator.getGamepads = () =>
+        (window.quintoraPadConnected ? [window.quintoraPadStates.shift() ?? pad(0, 0, false, false)] : [null]);
+      window.quintoraPad = pad;
+    });
+    await page.goto(`http://127.0.0.1:${sitePort}/index.html?nolauncher=1&windowed=1&sound=0`);
+    await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+    await pause(300);
+    // Queues the states (as [x, y, button0, button1]), each followed by one at rest, and waits until the
+    // player has read them all and drawn what they did.
+    const play = async (...states) => {
+      await page.evaluate((queued) => {
+        for (const state of queued) {
+          window.quintoraPadStates.push(window.quintoraPad(...state), window.quintoraPad(0, 0, false, false));
+        }
+      }, states);
+      await page.waitForFunction(() => window.quintoraPadStates.length === 0, { timeout: 10000 });
+      await pause(600);
+    };
+    const plain = (await menuFrame(page, null)).pixels;
+    await page.evaluate(() => { window.quintoraPadConnected = true; });
+    await play([0, 1, false, false]);  // down: the keyboard scan selects "read", which is outlined
+    const outlined = changedColumns(plain, (await menuFrame(page, null)).pixels, 294);
+    await play([0, 0, true, false]);  // button 0 submits it: the article opens and its timer scrolls it
+    const article = await canvasPixel(page, 320, 240);
+    await play([0, 0, false, true]);  // button 1 goes back
+    const back = await canvasPixel(page, 320, 240);
+    const bands = [kBand1, kBand2, kBand3].map((band) => band.join());
+    report("gamepad_drives_the_menu", outlined > 100 && bands.includes(article.join()) &&
+           back.join() === kMenu.join(),
+           `${outlined} columns of read's top edge outlined, the article showed ${article}, back ${back}`);
+  } finally {
+    siteServer.close();
     rmSync(site, { recursive: true, force: true });
   }
 }
@@ -439,6 +495,7 @@ try {
   await menu(page);
   await demo(page);
   await execute(await browser.newPage());
+  await gamepad(await browser.newPage());
 } finally {
   await browser.close();
   server.close();
