@@ -15,7 +15,9 @@ import { serve } from "./serve.mjs";
 const modules = process.env.QUINTORA_NODE_MODULES ?? "build-web/deps/npm/node_modules";
 const puppeteer = createRequire(resolve(modules, "resolve.js"))("puppeteer-core");
 
-// Fixtures whose golden image holds what the web layers do not draw yet (the labels' TrueType text).
+// Fixtures whose golden image the web layers do not draw exactly yet: the outline fixture's labels match
+// within a pixel, but one corner pixel of a dashed outline (69, 53) is filled where the desktop's software
+// rasteriser leaves it.
 const pending = new Set(["scene_outline_all"]);
 // Pixels that may differ beyond the channel tolerance, per fixture.
 const allowedDiffering = 0;
