@@ -15,10 +15,6 @@ import { serve } from "./serve.mjs";
 const modules = process.env.QUINTORA_NODE_MODULES ?? "build-web/deps/npm/node_modules";
 const puppeteer = createRequire(resolve(modules, "resolve.js"))("puppeteer-core");
 
-// Fixtures whose golden image the web layers do not draw exactly yet: the outline fixture's labels match
-// within a pixel, but one corner pixel of a dashed outline (69, 53) is filled where the desktop's software
-// rasteriser leaves it.
-const pending = new Set(["scene_outline_all"]);
 // Pixels that may differ beyond the channel tolerance, per fixture.
 const allowedDiffering = 0;
 
@@ -43,11 +39,7 @@ async function sceneFixtures(page) {
   for (const result of results) {
     const ok = result.drawn && result.golden && result.differing >= 0 && result.differing <= allowedDiffering;
     const detail = result.error ?? `${result.differing} pixels differ, largest channel difference ${result.largest}`;
-    if (pending.has(result.name)) {
-      console.log(`pending ${result.name}: ${detail}`);
-    } else {
-      report(result.name, ok, detail);
-    }
+    report(result.name, ok, detail);
   }
 }
 
