@@ -3,13 +3,14 @@
 "use strict";
 
 // The fixtures, with the size of the corner the desktop test compares and the areas of TrueType text in
-// it, as [x, y, width, height]: the outline labels of "logo", "box" and "kid".
+// it, as [x, y, width, height]: the outline labels of "logo", "box" and "kid", the text visual's lines.
 const fixtures = [
   { name: "scene_images", width: 128, height: 96 },
   { name: "scene_tree", width: 128, height: 96 },
   { name: "scene_clip", width: 128, height: 96 },
   { name: "scene_outline_all", width: 128, height: 96, text: [[18, 21, 20, 12], [68, 21, 20, 12], [72, 31, 20, 12]] },
   { name: "scene_text", width: 128, height: 128 },
+  { name: "scene_text_visual", width: 128, height: 96, text: [[0, 0, 128, 96]] },
 ];
 
 // A channel may differ by this much (blending and modulation round differently on the GPU).
