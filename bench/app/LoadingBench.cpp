@@ -14,7 +14,7 @@
 #include "app/LauncherDialog.h"
 #include "app/LauncherView.h"
 #include "app/LoadingScreen.h"
-#include "app/Startup.h"
+#include "app/PlayerCommands.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/Clock.h"
 #include "platform/EventSource.h"

@@ -13,10 +13,9 @@
 #include "app/LauncherView.h"
 #include "app/LoadReport.h"
 #include "app/LoadingScreen.h"
+#include "app/PlayerCommands.h"
 #include "app/Shutdown.h"
-#include "audio/MusicCommands.h"
 #include "audio/Playlist.h"
-#include "audio/SfxCache.h"
 #include "audio/SoundSystem.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/Clock.h"
@@ -25,12 +24,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
-#include "scene/SceneCommands.h"
 #include "scene/SceneState.h"
 #include "scene/Sprite.h"
-#include "script/CommandRegistry.h"
 #include "script/DocumentLoader.h"
-#include "script/MacroEngine.h"
 
 namespace quintora {
 
@@ -75,22 +71,6 @@ bool runLauncher(AppState& app, EventSource& events, LauncherView& view) {
 }
 
 }  // namespace
-
-void registerPlayerCommands() {
-    StartupCommands commands;
-    commands.playTrack = PlayTrack;
-    commands.playSfx = PlaySfx;
-    commands.activate = commands::Activate;
-    commands.activateSingle = commands::ActivateSingle;
-    commands.hide = commands::Hide;
-    commands.pauseTrack = PauseTrack;
-    commands.prevTrack = PrevTrack;
-    commands.nextTrack = NextTrack;
-    commands.change = commands::Change;
-    commands.scanSubmittable = commands::ScanSubmittable;
-    registerStartupCommands(commandRegistry(), commands);
-    installCommandEngine();
-}
 
 int runQuintora(const LaunchChoices& choices) {
     std::string whyNot;

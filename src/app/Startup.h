@@ -10,10 +10,6 @@ inline constexpr int kExitNormal = 0;
 inline constexpr int kExitLauncherClosed = 23;
 inline constexpr int kExitNoDevice = -1;
 
-// Fills the command registry with every built-in command, in start-up order, and installs the macro engine
-// as the runner of handler lines.
-void registerPlayerCommands();
-
 // What the command line chose for this run. A choice given here is preselected in the launcher and
 // never stored; without the launcher the run starts at once with the given or stored choices.
 struct LaunchChoices {

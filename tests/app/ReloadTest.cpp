@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/LoadReport.h"
-#include "app/Startup.h"
+#include "app/PlayerCommands.h"
 #include "fontgen/FontImage.h"
 #include "scene/SceneFrame.h"
 #include "scene/SceneState.h"

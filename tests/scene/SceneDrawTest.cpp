@@ -219,6 +219,34 @@ TEST_F(SceneDraw, OutlineEverythingViewLabelsEveryShownItem) {
     EXPECT_TRUE(test::matchesGolden("scene_outline_all", image));
 }
 
+// The text of a text visual, as the browser test draws it too.
+constexpr const char* kNotes = "Quintora\nA line long enough to wrap at the box's edge, twice over.";
+
+TEST_F(SceneDraw, TextVisualWrapsInTheTwelvePixelFont) {
+    const std::string file = tempDir() + "/notes.txt";
+    std::ofstream(file, std::ios::binary) << kNotes;
+    Item* notes = root(new Item(file));
+    notes->pos = {4, 4, 0};
+    notes->center = {0, 0, 0};
+    notes->size = {120, 88, 0};
+
+    const test::TestImage image = frame(128, 96);
+    auto inkRows = [&](int top, int bottom) {
+        int rows = 0;
+        for (int y = top; y < bottom; ++y) {
+            bool any = false;
+            for (int x = 0; x < 128; ++x) any = any || image.at(x, y) != kBlack;
+            rows += any;
+        }
+        return rows;
+    };
+    const int lineHeight = graphics().textFont->lineHeight();
+    EXPECT_GT(inkRows(4, 4 + lineHeight), 4) << "the first line";
+    EXPECT_GT(inkRows(4 + 3 * lineHeight, 4 + 4 * lineHeight), 4) << "the long line wraps onto a third line";
+    EXPECT_EQ(inkRows(4 + 6 * lineHeight, 96), 0) << "and no further than a few lines";
+    EXPECT_TRUE(test::matchesGolden("scene_text_visual", image));
+}
+
 TEST_F(SceneDraw, TextItemScrollsByCellsAndDropsCharactersOnTheLeft) {
     const std::string font = tempDir() + "/font.png";
     ASSERT_TRUE(fontgen::writePng(font, fontgen::makePatternFont(16, 16)));

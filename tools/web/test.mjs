@@ -1,18 +1,25 @@
 // The browser test: headless Chromium (driven by puppeteer-core) loads the scene fixtures page of a built
 // web folder and checks that every fixture matches its golden image and that the sprites were batched,
-// runs the magazine the folder holds (the demo's menu, music and ExitApp), and listens to the sound
-// fixture magazine's module and stream. Usage: node test.mjs DIR. Prints one line per check and a
+// drives the page's launcher and the menu fixture (as a magazine of its own) with keys, clicks and the
+// wheel, runs the magazine the folder holds (the demo's menu, music and ExitApp), and listens to the
+// sound fixture magazine's module and stream. Usage: node test.mjs DIR. Prints one line per check and a
 // closing "N passed, N failed" line; the exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
+import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { resolve } from "node:path";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { deflateSync } from "node:zlib";
 import { serve } from "./serve.mjs";
 
 const modules = process.env.QUINTORA_NODE_MODULES ?? "build-web/deps/npm/node_modules";
 const puppeteer = createRequire(resolve(modules, "resolve.js"))("puppeteer-core");
 
-// Fixtures whose golden image holds what the web layers do not draw yet (the labels' TrueType text).
-const pending = new Set(["scene_outline_all"]);
+// Fixtures the web layers do not draw as the desktop does yet: the desktop's font library measures a line
+// with its own shaping and whole-pixel advances, the browser a little narrower, so the text visual's long
+// line breaks before another word.
+const pending = new Set(["scene_text_visual"]);
 // Pixels that may differ beyond the channel tolerance, per fixture.
 const allowedDiffering = 0;
 
@@ -92,15 +99,366 @@ async function changes(page, x, y, was) {
   return null;
 }
 
+// ---- The page's launcher -------------------------------------------------------------------------------
+
+// Opens the page with `query` and waits for the launcher's dialog to be drawn.
+async function openLauncher(page, query) {
+  await page.goto(`http://127.0.0.1:${port}/index.html${query}`);
+  await page.waitForFunction(() => document.getElementById("launcher")?.width === 327, { timeout: 30000 });
+}
+
+// Confirms the launcher with Enter and waits for the magazine to start.
+async function startThroughLauncher(page, query) {
+  await openLauncher(page, query);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+}
+
+// Whether the launcher's check boxes show checked, as [fullscreen, sound]: the mark is black.
+function launcherChecks(page) {
+  return page.evaluate(() => {
+    const context = document.getElementById("launcher").getContext("2d");
+    return [[16, 327], [16, 350]].map(([x, y]) => context.getImageData(x, y, 1, 1).data[0] < 64);
+  });
+}
+
+const stored = (page) => page.evaluate(() => [localStorage.getItem("quintora.windowed"),
+                                              localStorage.getItem("quintora.usesound")].join());
+
+// Keyboard and clicks change the check boxes, Enter or the button starts, the choices are kept in local
+// storage for the next visit, and the query's choices hold for their run only.
+async function launcher(page) {
+  await page.goto(`http://127.0.0.1:${port}/index.html?nolauncher=1&windowed=1`);
+  await page.evaluate(() => localStorage.clear());
+  await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+  report("launcher_skipped_by_query", true, "nolauncher=1 started the magazine without a key");
+
+  await openLauncher(page, "");
+  const fresh = await launcherChecks(page);
+  await page.keyboard.press("Tab");  // from the button to "Fullscreen"
+  await page.keyboard.press("Space");
+  await pause(200);
+  const toggled = await launcherChecks(page);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+  const windowed = await page.evaluate(() => document.fullscreenElement === null);
+  report("launcher_keyboard", fresh.join() === "true,true" && toggled.join() === "false,true" && windowed,
+         `checked ${fresh} at first, ${toggled} after Tab and Space; Enter started it in a window`);
+
+  await openLauncher(page, "");
+  const kept = await launcherChecks(page);
+  await page.mouse.click(40, 350);  // the "Sound" label
+  await pause(200);
+  const clicked = await launcherChecks(page);
+  await page.mouse.click(256, 340);  // "Quintora!"
+  await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+  const afterClick = await stored(page);
+  report("launcher_click_and_storage", kept.join() === "false,true" && clicked.join() === "false,false" &&
+         afterClick === "1,0", `kept ${kept}, after the click ${clicked}, stored ${afterClick}`);
+
+  await openLauncher(page, "?windowed=0&sound=1");
+  const queried = await launcherChecks(page);
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+  await pause(300);
+  const fullScreen = await page.evaluate(() => document.fullscreenElement?.id ?? "none");
+  const afterQuery = await stored(page);
+  report("launcher_query_this_run_only", queried.join() === "true,true" && fullScreen === "screen" &&
+         afterQuery === "1,0", `query showed ${queried}, full screen ${fullScreen}, stored still ${afterQuery}`);
+  await page.evaluate(() => document.exitFullscreen?.().catch(() => {}));
+  await page.evaluate(() => localStorage.clear());
+}
+
+// ---- The menu fixture, as tests/app/MenuIntegrationTest.cpp runs it natively ---------------------------
+
+const source = resolve(dirname(fileURLToPath(import.meta.url)), "../..");
+const menuFixture = join(source, "tests/app/fixtures/menu");
+
+// A PNG file of `width` x `height` opaque pixels, colour(x, y) giving [r, g, b].
+function pngFile(width, height, colour) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) c = crcTable[(c ^ b) & 255] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const out = Buffer.alloc(12 + data.length);
+    out.writeUInt32BE(data.length, 0);
+    out.write(type, 4, "latin1");
+    data.copy(out, 8);
+    out.writeUInt32BE(crc(out.subarray(4, 8 + data.length)), 8 + data.length);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);  // 8 bits per channel, RGB
+  const rows = Buffer.alloc(height * (1 + width * 3));
+  for (let y = 0; y < height; ++y) {
+    for (let x = 0; x < width; ++x) rows.set(colour(x, y), y * (1 + width * 3) + 1 + x * 3);
+  }
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", header),
+                        chunk("IDAT", deflateSync(rows)), chunk("IEND", Buffer.alloc(0))]);
+}
+
+// The colours of the native test's flat pictures.
+const kMenu = [0x30, 0x40, 0x50], kRead = [0x20, 0xA0, 0x40], kQuit = [0xC0, 0x30, 0x30];
+const kBand1 = [0xE0, 0x40, 0x20], kBand2 = [0x40, 0xC0, 0x60], kBand3 = [0x30, 0x60, 0xE0];
+const kBlack = [0, 0, 0];
+
+// A served folder with the page and the module, and `files` ({path: contents}) as the magazine.
+function magazineSite(files) {
+  const site = mkdtempSync(join(tmpdir(), "quintora-page-"));
+  for (const file of ["index.html", "player.js", "quintora.js", "quintora.wasm"]) {
+    copyFileSync(join(folder, file), join(site, file));
+  }
+  cpSync(join(folder, "fonts"), join(site, "fonts"), { recursive: true });
+  mkdirSync(join(site, "data"));
+  for (const [path, contents] of Object.entries(files)) writeFileSync(join(site, path), contents);
+  writeFileSync(join(site, "manifest.json"), JSON.stringify(Object.keys(files)));
+  return site;
+}
+
+// The menu document as the magazine, its pictures made as the native test makes them, and the native
+// golden images beside it.
+function menuSite() {
+  const flat = (width, height, colour) => pngFile(width, height, () => colour);
+  const site = magazineSite({
+    "data/Quintora.ZRK": readFileSync(join(menuFixture, "menu.zrk")),
+    "data/menu.png": flat(400, 300, kMenu),
+    "data/read.png": flat(200, 60, kRead),
+    "data/quit.png": flat(200, 60, kQuit),
+    "data/page.png": pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)),
+  });
+  cpSync(join(menuFixture, "golden"), join(site, "golden"), { recursive: true });
+  return site;
+}
+
+// The canvas as RGBA bytes, taken at once, and, where `stage` is given, the number of its pixels that
+// differ from the native golden image of that stage by more than 2 in a channel.
+function menuFrame(page, stage) {
+  return page.evaluate(async (name) => {
+    const pixelsOf = (picture) => {
+      const copy = document.createElement("canvas");
+      copy.width = 1024;
+      copy.height = 768;
+      const context = copy.getContext("2d");
+      context.drawImage(picture, 0, 0);
+      return context.getImageData(0, 0, 1024, 768).data;
+    };
+    const actual = pixelsOf(document.getElementById("canvas"));
+    if (!name) return { pixels: Array.from(actual), differing: 0 };
+    const bitmap = await createImageBitmap(await (await fetch(`golden/menu_${name}.png`)).blob(),
+                                           { premultiplyAlpha: "none", colorSpaceConversion: "none" });
+    const expected = pixelsOf(bitmap);
+    let differing = 0;
+    for (let i = 0; i < expected.length; i += 4) {
+      if ([0, 1, 2].some((c) => Math.abs(actual[i + c] - expected[i + c]) > 2)) ++differing;
+    }
+    return { pixels: Array.from(actual), differing };
+  }, stage);
+}
+
+// The columns of a button's top edge at row `top` (x 412 to 612, a row either side) where two frames differ.
+function changedColumns(before, after, top) {
+  let changed = 0;
+  for (let x = 412; x <= 612; ++x) {
+    let any = false;
+    for (let y = top - 1; y <= top + 1; ++y) {
+      const at = (y * 1024 + x) * 4;
+      any = any || [0, 1, 2].some((c) => before[at + c] !== after[at + c]);
+    }
+    changed += any;
+  }
+  return changed;
+}
+
+// Checks one stage: the sample pixels have their colours, and, where given, the golden image matches.
+async function menuStage(page, stage, samples, withGolden = true) {
+  const { pixels, differing } = await menuFrame(page, withGolden ? stage : null);
+  const wrong = samples.filter(([x, y, colour]) =>
+    colour.some((value, c) => pixels[(y * 1024 + x) * 4 + c] !== value)).map(([x, y]) => `(${x}, ${y})`);
+  report(`menu_${stage}`, wrong.length === 0 && differing === 0,
+         `${wrong.length ? `wrong colour at ${wrong.join(" ")}` : "samples right"}` +
+         (withGolden ? `, ${differing} pixels differ from the golden image` : ""));
+  return pixels;
+}
+
+// The menu document end to end, driven by keys, a click and the wheel: a keyboard scan selects the first
+// button, Enter opens the article, a timer and the wheel scroll its page, Escape goes back, a click on
+// the button opens it again, and Enter on the quit button ends the run.
+async function menu(page) {
+  const site = menuSite();
+  const { server: menuServer, port: menuPort } = await serve(site);
+  try {
+    await page.goto(`http://127.0.0.1:${menuPort}/index.html?nolauncher=1&windowed=1&sound=0`);
+    await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+    await pause(300);
+    const plain = await menuStage(page, "1_menu",
+      [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit], [100, 100, kBlack], [311, 233, kBlack]]);
+
+    await page.keyboard.press("ArrowDown");
+    await pause(600);  // the dash pattern's next step draws the outline
+    const selected = await menuStage(page, "2_selected", [[500, 320, kRead], [500, 440, kQuit]], false);
+    // Only the selected button is outlined: its top edge changed, the other button's did not.
+    const changedOnEdge = (top) => changedColumns(plain, selected, top);
+    report("menu_2_outline", changedOnEdge(294) > 100 && changedOnEdge(414) === 0,
+           `${changedOnEdge(294)} columns of the selected button's top edge changed, ` +
+           `${changedOnEdge(414)} of the other's`);
+
+    // The article's first frame is read before its timer's first tick, a tenth of a second later.
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => {
+      const copy = document.createElement("canvas").getContext("2d");
+      copy.drawImage(document.getElementById("canvas"), -320, -240);
+      return copy.getImageData(0, 0, 1, 1).data[0] === 0xE0;
+    }, { polling: "raf", timeout: 5000 });
+    await menuStage(page, "3_article",
+      [[320, 240, kBand1], [500, 320, kBand1], [700, 530, kBand1], [500, 540, kBlack], [311, 240, kBlack]]);
+    await pause(700);  // the timer's three ticks of 100 units each
+    await menuStage(page, "4_scrolled", [[320, 240, kBand2], [700, 530, kBand2], [500, 540, kBlack]]);
+
+    // Two notches towards the reader at once: one Down for the article, one kept for the next turn.
+    await page.mouse.move(900, 700);
+    await page.mouse.wheel({ deltaY: 200 });
+    await pause(200);
+    await menuStage(page, "5_down", [[320, 240, kBand3], [700, 530, kBand3], [500, 540, kBlack]]);
+
+    await page.keyboard.press("Escape");
+    await pause(200);
+    await menuStage(page, "6_back", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+
+    // The pointer is over the "read" button in a drawn frame before the click reaches it.
+    await page.mouse.move(500, 320);
+    await pause(100);
+    await page.mouse.click(500, 320);
+    await pause(200);
+    const opened = await canvasPixel(page, 320, 240);
+    await page.keyboard.press("Escape");
+    await pause(200);
+    // The article opens again on the end of its page, where it was left.
+    report("menu_click_opens", opened.join() === kBand3.join(), `the click showed ${opened} at (320, 240)`);
+
+    // Down selects "read", the next Down "quit", and Enter on it runs ExitApp.
+    await page.keyboard.press("ArrowDown");
+    await pause(100);
+    await page.keyboard.press("ArrowDown");
+    await pause(100);
+    await page.keyboard.press("Enter");
+    const ended = await page.waitForSelector("#end", { timeout: 5000 }).then(() => true, () => false);
+    report("menu_quit_ends", ended, ended ? "the quit button ran ExitApp" : "the run did not end");
+  } finally {
+    menuServer.close();
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
+// ---- The joystick: the Gamepad API with a scripted gamepad ----------------------------------------------
+
+// The menu fixture with the stick and its two buttons alone, which have no keyboard target: the stick
+// scans to the first button, button 0 opens the article and button 1 goes back. The gamepad connects
+// after the magazine started. The scripted gamepad answers each reading
+// with the next of the states queued for it, and rests between them, so every push lasts one poll.
+async function gamepad(page) {
+  const site = menuSite();
+  const { server: siteServer, port: sitePort } = await serve(site);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      window.quintoraPadStates = [];
+      const pad = (x, y, button0, button1) => ({
+        connected: true, axes: [x, y, 0], buttons: [{ pressed: button0 }, { pressed: button1 }],
+      });
+      // No gamepad until the test connects one, as a browser shows none before its first button press.
+      window.quintoraPadConnected = false;
+      navigator.getGamepads = () =>
+        (window.quintoraPadConnected ? [window.quintoraPadStates.shift() ?? pad(0, 0, false, false)] : [null]);
+      window.quintoraPad = pad;
+    });
+    await page.goto(`http://127.0.0.1:${sitePort}/index.html?nolauncher=1&windowed=1&sound=0`);
+    await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+    await pause(300);
+    // Queues the states (as [x, y, button0, button1]), each followed by one at rest, and waits until the
+    // player has read them all and drawn what they did.
+    const play = async (...states) => {
+      await page.evaluate((queued) => {
+        for (const state of queued) {
+          window.quintoraPadStates.push(window.quintoraPad(...state), window.quintoraPad(0, 0, false, false));
+        }
+      }, states);
+      await page.waitForFunction(() => window.quintoraPadStates.length === 0, { timeout: 10000 });
+      await pause(600);
+    };
+    const plain = (await menuFrame(page, null)).pixels;
+    await page.evaluate(() => { window.quintoraPadConnected = true; });
+    await play([0, 1, false, false]);  // down: the keyboard scan selects "read", which is outlined
+    const outlined = changedColumns(plain, (await menuFrame(page, null)).pixels, 294);
+    await play([0, 0, true, false]);  // button 0 submits it: the article opens and its timer scrolls it
+    const article = await canvasPixel(page, 320, 240);
+    await play([0, 0, false, true]);  // button 1 goes back
+    const back = await canvasPixel(page, 320, 240);
+    const bands = [kBand1, kBand2, kBand3].map((band) => band.join());
+    report("gamepad_drives_the_menu", outlined > 100 && bands.includes(article.join()) &&
+           back.join() === kMenu.join(),
+           `${outlined} columns of read's top edge outlined, the article showed ${article}, back ${back}`);
+  } finally {
+    siteServer.close();
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
+// ---- Execute ---------------------------------------------------------------------------------------------
+
+// Execute opens a file of the magazine in a new tab, under its own address, and nothing outside the
+// magazine: not the page beside it, not a file of the machine, not a file that is not there.
+async function execute(page) {
+  const site = magazineSite({
+    "data/Quintora.ZRK": '<?xml version="1.0" encoding="UTF-8"?>\n<magazine>\n' +
+      '  <item name="open" x="100" y="100" w="200" h="100" cx="0" cy="0" onSubmit="Execute ..\\index.html; ' +
+      'Execute /etc/passwd; Execute data\\missing.txt; Execute data; Execute data\\note #1.txt"/>\n</magazine>\n',
+    "data/note #1.txt": "a note of the magazine\n",
+  });
+  const { server: siteServer, port: sitePort } = await serve(site);
+  try {
+    await page.evaluateOnNewDocument(() => {
+      window.quintoraOpened = [];
+      window.open = (address) => { window.quintoraOpened.push(address); return null; };
+    });
+    await page.goto(`http://127.0.0.1:${sitePort}/index.html?nolauncher=1&windowed=1&sound=0`);
+    await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+    await pause(200);
+    await page.keyboard.press("Enter");
+    await pause(300);
+    const opened = await page.evaluate(async () => {
+      const served = await Promise.all(window.quintoraOpened.map(async (address) => {
+        const response = await fetch(address);
+        return response.ok ? (await response.text()).trim() : `status ${response.status}`;
+      }));
+      return { addresses: window.quintoraOpened, served };
+    });
+    report("execute_opens_magazine_files_only",
+           opened.addresses.join() === "data/note%20%231.txt" && opened.served.join() === "a note of the magazine",
+           `opened ${JSON.stringify(opened.addresses)}, served ${JSON.stringify(opened.served)}`);
+  } finally {
+    siteServer.close();
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
+// ---- The demo magazine -----------------------------------------------------------------------------------
+
 // The demo magazine: its music is heard, a click on a menu button opens the page, Escape goes back and
 // Escape on the cover ends the run with ExitApp, and every sound it played loaded.
 async function demo(page) {
   // The player prints "Error: NAME" for every sound it cannot load.
   const loadErrors = [];
   page.on("console", (message) => { if (message.text().startsWith("Error")) loadErrors.push(message.text()); });
-  await page.goto(`http://127.0.0.1:${port}/index.html`);
-  await page.waitForFunction(() => window.Module?.quintoraAudio?.length > 0 && !document.getElementById("status"),
-                             { timeout: 30000 });
+  await startThroughLauncher(page, "?windowed=1");
+  await page.waitForFunction(() => window.Module?.quintoraAudio?.length > 0, { timeout: 30000 });
   await pause(1500);  // the menu slides in
   const loudness = await page.evaluate(async () => {
     const output = window.Module.quintoraAudio[0];
@@ -127,7 +485,7 @@ async function demo(page) {
   };
   const on = await fullScreen();
   const off = await fullScreen();
-  report("demo_f11_full_screen", on === "canvas" && off === "none", `full screen ${on}, then ${off}`);
+  report("demo_f11_full_screen", on === "screen" && off === "none", `full screen ${on}, then ${off}`);
 
   // The button glows once a drawn frame has seen the pointer over it; only then does a click reach it.
   const idle = await canvasPixel(page, 150, 647);
@@ -249,7 +607,11 @@ try {
   await page.setViewport({ width: 1024, height: 768 });
   await sceneFixtures(page);
   await spriteBatching(page);
+  await launcher(page);
+  await menu(page);
   await demo(page);
+  await execute(await browser.newPage());
+  await gamepad(await browser.newPage());
   await soundOutput();
 } finally {
   await browser.close();

@@ -19,18 +19,23 @@ constexpr int kMaxBlockSide = 4096;
 // The face the page loaded (player.js) before the module started; 1 when it is there.
 EM_JS(int, faceLoaded, (), { return document.fonts && document.fonts.check("12px QuintoraSans") ? 1 : 0; });
 
-// The largest pixel size whose rounded-up ascent plus descent fits `lineHeight`; its ascent in *ascent.
+// The largest pixel size whose line height fits `lineHeight`; its ascent in *ascent. The desktop's font
+// library rounds up the face's ascent, and its ascent plus descent, each scaled to the size; the browser
+// reports both rounded to whole pixels, so they are measured at the size of the face's design grid,
+// where they are whole numbers, and scaled from there.
 EM_JS(int, sizeForLineHeight, (int lineHeight, int* ascent), {
     const context = (Module.quintoraTextContext =
                          Module.quintoraTextContext || new OffscreenCanvas(1, 1).getContext("2d"));
+    const grid = 2048;
+    context.font = grid + "px QuintoraSans";
+    const metrics = context.measureText("Hg");
+    const up = metrics.fontBoundingBoxAscent / grid;
+    const down = metrics.fontBoundingBoxDescent / grid;
     let best = 0;
     for (let size = 1; size <= lineHeight * 2; ++size) {
-        context.font = size + "px QuintoraSans";
-        const metrics = context.measureText("Hg");
-        const up = Math.ceil(metrics.fontBoundingBoxAscent);
-        if (up + Math.ceil(metrics.fontBoundingBoxDescent) > lineHeight && best > 0) break;
+        if (Math.ceil(size * (up + down)) > lineHeight && best > 0) break;
         best = size;
-        HEAP32[ascent >> 2] = up;
+        HEAP32[ascent >> 2] = Math.ceil(size * up);
     }
     return best;
 });

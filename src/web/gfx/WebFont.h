@@ -2,7 +2,7 @@
 // browser's canvas text into a texture, kept while they are in use, and drawn colour-modulated through
 // the sprite batch, so that they are placed and clipped as pictures are.
 //
-// Size: the largest pixel size whose line height (ascent + descent, each rounded up) does not exceed the
+// Size: the largest pixel size whose line height (ascent + descent, rounded up) does not exceed the
 // requested height; lines are stepped by exactly that height, as on the desktop.
 #pragma once
 

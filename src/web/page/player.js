@@ -1,7 +1,7 @@
-// Starts the player: fetches every file the manifest lists, decodes the pictures and the wav, mp3 and flac
-// sounds with the browser, writes
-// the files into the module's file system under /magazine and then loads the module, whose main builds
-// the scene and starts the frame loop.
+// Starts the player: loads the module, whose main shows the launcher, and meanwhile fetches every file the
+// manifest lists and decodes the pictures and the wav, mp3 and flac sounds with the browser. The module's
+// loading screen follows the files as they arrive and, once all are in, has them written into its file
+// system under /magazine, builds the scene and starts the frame loop.
 "use strict";
 
 const imageTypes = /\.(png|jpe?g|bmp|gif|webp)$/i;
@@ -65,14 +65,19 @@ async function loadFace(address) {
   document.fonts.add(await face.load());
 }
 
+// The magazine as it arrives: `arrived` of `total` files so far; `files`, `contents`, `images` and
+// `sounds` once all are in, or `error` when it cannot be loaded.
+const magazine = { arrived: 0, total: 0 };
+
 async function loadMagazine() {
-  await loadFace("fonts/LiberationSans-Regular.ttf");
   const files = await (await fetch("manifest.json")).json();
+  magazine.total = files.length;
   const decode = makeDecoder();
   const images = new Map();
   const sounds = new Map();
   const contents = await Promise.all(files.map(async (path) => {
-    const response = await fetch(encodeURI(path));
+    // Each part escaped: a "#" or "?" in a file's name is part of the name, not of the address.
+    const response = await fetch(path.split("/").map(encodeURIComponent).join("/"));
     if (!response.ok) return null;
     const bytes = new Uint8Array(await response.arrayBuffer());
     if (imageTypes.test(path)) {
@@ -89,29 +94,48 @@ async function loadMagazine() {
       const sound = await decodeSound(bytes);
       if (sound) sounds.set(path, sound);
     }
+    ++magazine.arrived;
     return bytes;
   }));
-  return { files, contents, images, sounds };
+  Object.assign(magazine, { files, contents, images, sounds });
 }
 
-function startModule(magazine) {
+// The module's view of the download: the share of the files in, 0-65535, while they arrive; 65536 once
+// they are written under /magazine; -1 when the magazine cannot be loaded.
+function magazineProgress() {
+  if (magazine.error) return -1;
+  if (!magazine.files) return magazine.total > 0 ? Math.floor(65535 * magazine.arrived / magazine.total) : 0;
+  if (!magazine.installed) {
+    const fs = window.Module.FS;
+    fs.mkdir("/magazine");
+    magazine.files.forEach((path, i) => {
+      if (!magazine.contents[i]) return;
+      const slash = path.lastIndexOf("/");
+      if (slash > 0) fs.mkdirTree(`/magazine/${path.substring(0, slash)}`);
+      fs.writeFile(`/magazine/${path}`, magazine.contents[i]);
+    });
+    window.Module.quintoraImages = magazine.images;
+    window.Module.quintoraSounds = magazine.sounds;
+    magazine.contents = null;
+    magazine.installed = true;
+  }
+  return 65536;
+}
+
+function startModule() {
   window.Module = {
     canvas: document.getElementById("canvas"),
-    quintoraImages: magazine.images,
-    quintoraSounds: magazine.sounds,
+    quintoraProgress: magazineProgress,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    preRun: [() => {
-      const fs = window.Module.FS;
-      fs.mkdir("/magazine");
-      magazine.files.forEach((path, i) => {
-        if (!magazine.contents[i]) return;
-        const slash = path.lastIndexOf("/");
-        if (slash > 0) fs.mkdirTree(`/magazine/${path.substring(0, slash)}`);
-        fs.writeFile(`/magazine/${path}`, magazine.contents[i]);
-      });
-    }],
     onRuntimeInitialized: () => { document.getElementById("status").remove(); },
+    // Sound was made after the launcher's confirmation, the gesture that lets a page start it.
+    quintoraSoundReady: () => resumeSound(),
+    // The magazine starts: the launcher's overlay goes.
+    quintoraStarted: () => {
+      document.getElementById("launcher")?.remove();
+      document.body.dataset.phase = "magazine";
+    },
     // ExitApp: the run is over; the last picture stays under a note saying so.
     quintoraEnded: () => {
       document.title = "Quintora (ended)";
@@ -134,6 +158,13 @@ function startModule(magazine) {
   document.body.appendChild(script);
 }
 
-loadMagazine().then(startModule).catch((error) => {
-  document.getElementById("status").textContent = `The magazine could not be loaded: ${error}`;
+// The launcher draws its labels with the face, so it is in before the module starts.
+loadFace("fonts/LiberationSans-Regular.ttf").then(() => {
+  startModule();
+  return loadMagazine();
+}).catch((error) => {
+  magazine.error = error;
+  const status = document.getElementById("status") ?? document.body.appendChild(document.createElement("div"));
+  status.id = "status";
+  status.textContent = `The magazine could not be loaded: ${error}`;
 });

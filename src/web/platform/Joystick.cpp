@@ -1,5 +1,7 @@
 // Joystick 0 through the Gamepad API: the first connected gamepad, axes 0 to 2 and buttons 0 and 1.
-// The browser reports a gamepad only after one of its buttons was pressed on the page.
+// The browser reports a gamepad only after one of its buttons was pressed on the page, mostly after the
+// magazine started, so the joystick counts as present wherever the API exists, and reads nothing until a
+// gamepad is connected. Every gamepad reports its axes from -1 to 1, so one calibration fits them all.
 #include "platform/Joystick.h"
 
 #include <emscripten/emscripten.h>
@@ -28,13 +30,14 @@ EM_JS(int, readGamepad, (std::uint32_t * out), {
     return 0;
 });
 
+EM_JS(int, gamepadApi, (), { return navigator.getGamepads ? 1 : 0; });
+
 bool joystickOpen = false;
 
 }  // namespace
 
 bool openJoystick(JoystickCaps& caps) {
-    std::uint32_t reading[4] = {};
-    joystickOpen = readGamepad(reading) != 0;
+    joystickOpen = gamepadApi() != 0;
     if (joystickOpen) caps = JoystickCaps{0, 65535, 0, 65535};
     return joystickOpen;
 }

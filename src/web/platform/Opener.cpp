@@ -16,7 +16,12 @@ namespace quintora {
 namespace {
 
 // With "noopener" the browser gives no handle back, so a blocked pop-up cannot be told from an opened one.
-EM_JS(void, openTab, (const char* address), { window.open(UTF8ToString(address), "_blank", "noopener"); });
+// Each part of the path is escaped, so that a name holding "#", "?" or ":" stays a file name and never
+// becomes a fragment, a query or a scheme.
+EM_JS(void, openTab, (const char* path), {
+    const address = UTF8ToString(path).split("/").map(encodeURIComponent).join("/");
+    window.open(address, "_blank", "noopener");
+});
 
 bool insideMagazine(const std::filesystem::path& path) {
     if (path.is_absolute()) return false;

@@ -1,19 +1,55 @@
-// The page's canvas as the one window. Its drawable area is the canvas's 1024 x 768 drawing buffer,
-// whatever size the page shows it at, so there is never anything to keep or restore; full screen is the
-// browser's full-screen API on the canvas, which the browser grants only during a user gesture.
+// The page's canvas as the one window. Its drawable area is the canvas's drawing buffer: the launcher's
+// size first, then the page's 1024 x 768 whatever size the page shows it at, so there is never anything to
+// keep or restore. Full screen is the browser's full-screen API on the element that holds the canvas and
+// the launcher's overlay, so that the loading screen shows there too; the page's style scales the canvas
+// to the screen with the aspect kept, bars black.
 #include "platform/Window.h"
 
 #include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
 
 namespace quintora {
 
 namespace {
 
-constexpr const char* kCanvas = "#canvas";
 constexpr std::uint32_t kCanvasWindowId = 1;
+// The presentation's size: a full-screen window is this large, as the page's screen is.
+constexpr int kPageWidth = 1024;
+constexpr int kPageHeight = 768;
 
 EM_JS(void, setCanvasCursor, (int shown), { Module.canvas.style.cursor = shown ? "default" : "none"; });
+
+// Setting a canvas's size clears it, even to the same size, so only a change is made. Any other size than
+// the page's is shown at its own size in CSS pixels (the launcher's dialog).
+EM_JS(void, sizeCanvas, (int width, int height, int pageWidth, int pageHeight), {
+    const canvas = Module.canvas;
+    if (canvas.width != width) canvas.width = width;
+    if (canvas.height != height) canvas.height = height;
+    canvas.classList.toggle("dialog", width != pageWidth || height != pageHeight);
+});
+
+EM_JS(int, canvasWidth, (), { return Module.canvas.width; });
+EM_JS(int, canvasHeight, (), { return Module.canvas.height; });
+
+// The browser grants full screen only during a user gesture, and the player switches in the frame after
+// the event that asked for it: a refused request is made again at the next key or button release.
+EM_JS(void, requestFullScreen, (), {
+    const screen = document.getElementById("screen");
+    const retry = function() {
+        window.removeEventListener("keyup", retry, true);
+        window.removeEventListener("pointerup", retry, true);
+        if (!document.fullscreenElement) screen.requestFullscreen().catch(function(){});
+    };
+    screen.requestFullscreen().catch(function() {
+        window.addEventListener("keyup", retry, true);
+        window.addEventListener("pointerup", retry, true);
+    });
+});
+
+EM_JS(void, leaveFullScreen, (), {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function(){});
+});
+
+EM_JS(int, fullScreenShown, (), { return document.fullscreenElement ? 1 : 0; });
 
 }  // namespace
 
@@ -21,32 +57,27 @@ Window::~Window() = default;
 
 bool Window::open(const char* title, int width, int height, const ArgbImage& icon) {
     emscripten_set_window_title(title);
-    return emscripten_set_canvas_element_size(kCanvas, width, height) == EMSCRIPTEN_RESULT_SUCCESS;
+    sizeCanvas(width, height, kPageWidth, kPageHeight);
+    return true;
 }
 
 void Window::close() {}
 
 void Window::resizeAroundCentre(int width, int height) {
-    emscripten_set_canvas_element_size(kCanvas, width, height);
+    sizeCanvas(width, height, kPageWidth, kPageHeight);
 }
 
 void Window::setFullscreen(bool on) {
     if (on) {
-        // The browser grants full screen only while it handles an input event, and the frame loop switches
-        // after the event that asked for it: the request waits for the next event (the release of F11).
-        EmscriptenFullscreenStrategy strategy{};
-        strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_ASPECT;
-        strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
-        strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
-        emscripten_request_fullscreen_strategy(kCanvas, 1, &strategy);
+        sizeCanvas(kPageWidth, kPageHeight, kPageWidth, kPageHeight);
+        requestFullScreen();
     } else {
-        emscripten_exit_fullscreen();
+        leaveFullScreen();
     }
 }
 
 bool Window::isFullscreen() const {
-    EmscriptenFullscreenChangeEvent status{};
-    return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen;
+    return fullScreenShown() != 0;
 }
 
 bool Window::keepDrawableSize(int width, int height) {
@@ -58,7 +89,9 @@ void Window::restore() {}
 void Window::raise() {}
 
 bool Window::drawableSize(int& width, int& height) const {
-    return emscripten_get_canvas_element_size(kCanvas, &width, &height) == EMSCRIPTEN_RESULT_SUCCESS;
+    width = canvasWidth();
+    height = canvasHeight();
+    return true;
 }
 
 void Window::toDrawable(float& x, float& y) const {}

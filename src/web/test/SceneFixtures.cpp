@@ -23,6 +23,7 @@ namespace {
 constexpr const char* kQuad = "quad.png";
 constexpr const char* kFont = "font.png";
 constexpr const char* kArticle = "article.txt";
+constexpr const char* kNotes = "notes.txt";
 
 void clearScene() {
     for (Sprite* sprite : sceneState().allSprites) delete sprite;
@@ -92,6 +93,16 @@ void buildOutlineAll() {
     sceneState().highlightAll = true;
 }
 
+// A text visual in the 12 px font, its long line wrapped at the box's edge.
+void buildTextVisual() {
+    std::ofstream(kNotes, std::ios::binary)
+        << "Quintora\nA line long enough to wrap at the box's edge, twice over.";
+    Item* notes = root(new Item(kNotes));
+    notes->pos = {4, 4, 0};
+    notes->center = {0, 0, 0};
+    notes->size = {120, 88, 0};
+}
+
 // Three scrolled TextItems in the 16 x 16 pattern font over a four-line article.
 void buildText() {
     const fontgen::ArgbImage font = fontgen::makePatternFont(16, 16);
@@ -118,7 +129,7 @@ struct Fixture {
 
 constexpr Fixture kFixtures[] = {
     {"scene_images", buildImages},          {"scene_tree", buildTree}, {"scene_clip", buildClip},
-    {"scene_outline_all", buildOutlineAll}, {"scene_text", buildText},
+    {"scene_outline_all", buildOutlineAll}, {"scene_text", buildText}, {"scene_text_visual", buildTextVisual},
 };
 
 }  // namespace
