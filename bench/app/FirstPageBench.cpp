@@ -46,7 +46,7 @@ bool makeMagazine(const fs::path& folder, int extraItems) {
         "100000 1 "
         "ExitApp; SetTimerEnd benchShown PlaySfx " +
         std::string(kMarker) + "\"/>\n";
-    extra += pagesOfButtons(extraItems, "data\\page_gallery.png", "data\\button_next.png");
+    extra += pagesOfButtons(extraItems, "data\\page_gallery.png", "data\\ui\\next.png");
     text.insert(end, extra);
     std::ofstream(folder / "data" / "Quintora.ZRK", std::ios::binary) << text;
     return !error;

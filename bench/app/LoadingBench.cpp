@@ -33,7 +33,7 @@ void writeDocument(const fs::path& folder) {
     const fs::path demo = fs::path(QUINTORA_SOURCE_DIR) / "data";
     fs::create_directories(folder / "data");
     std::string text = "<?xml version=\"1.0\"?>\n<magazine>\n";
-    text += pagesOfButtons(kItems, (demo / "page_gallery.png").string(), (demo / "button_next.png").string());
+    text += pagesOfButtons(kItems, (demo / "page_gallery.png").string(), (demo / "ui" / "next.png").string());
     text += "</magazine>\n";
     std::ofstream(folder / "data" / "Quintora.ZRK", std::ios::binary) << text;
 }
