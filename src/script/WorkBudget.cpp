@@ -33,6 +33,7 @@ void WorkBudget::begin(const std::string& line) {
     if (lineStart_ - windowStart_ >= 1.0) {
         windowStart_ = lineStart_;
         windowBusy_ = 0;
+        reportedInWindow_ = false;
     }
     outOfTime_ = windowBusy_ > kMaxBusyPerSecond;
 }
@@ -53,6 +54,7 @@ void WorkBudget::resetWindow() {
     windowStart_ = secondsNow();
     windowBusy_ = 0;
     outOfTime_ = false;
+    reportedInWindow_ = false;
 }
 
 bool WorkBudget::spendText(std::size_t bytes) {
@@ -62,7 +64,10 @@ bool WorkBudget::spendText(std::size_t bytes) {
 }
 
 void WorkBudget::reportExhausted(const std::string& where) {
-    // A timer that overruns on every tick must not fill the terminal: each line is said once.
+    // A timer that overruns on every tick must not fill the terminal, nor spend its time on saying so:
+    // one line a second at the most, and each line's text once.
+    if (reportedInWindow_) return;
+    reportedInWindow_ = true;
     static std::set<std::string> reported;
     const std::string key = quoted(line_);
     if (reported.size() >= kMaxReportedLines || !reported.insert(key).second) return;

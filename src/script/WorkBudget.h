@@ -34,8 +34,8 @@ class WorkBudget {
     // (nothing is taken then).
     std::size_t textLeft() const { return textLeft_; }
     bool spendText(std::size_t bytes);
-    // Says on standard error, once per outermost line text, that the rest of the line was dropped at
-    // the command `where`.
+    // Says on standard error that the rest of the line was dropped at the command `where`: once per
+    // outermost line text, and once a second at the most.
     void reportExhausted(const std::string& where);
 
   private:
@@ -46,6 +46,7 @@ class WorkBudget {
     double windowBusy_ = 0;  // seconds lines have run since windowStart_
     std::uint64_t sinceClock_ = 0;
     bool outOfTime_ = false;
+    bool reportedInWindow_ = false;
     std::size_t textLeft_ = kMaxExpandedText;
 };
 

@@ -48,6 +48,8 @@ void TimerList::kill(Timer& timer) {
 
 void TimerList::advance(double dt) {
     advancing_ = true;
+    ticksThisAdvance_ = 0;
+    tickTextThisAdvance_ = 0;
     nextInAdvance_ = timers_.begin();
     while (nextInAdvance_ != timers_.end()) {
         Timer& timer = **nextInAdvance_;
@@ -63,8 +65,13 @@ void TimerList::step(Timer& timer, double dt) {
     timer.elapsed += dt;
     int ticks = 0;
     while (timer.elapsed > timer.period) {
-        if (ticks == kMaxTicksPerAdvance) return;
+        if (ticks == kMaxTicksPerAdvance || ticksThisAdvance_ >= kMaxAllTicksPerAdvance ||
+            tickTextThisAdvance_ >= kMaxTickTextPerAdvance) {
+            return;
+        }
         ++ticks;
+        ++ticksThisAdvance_;
+        tickTextThisAdvance_ += timer.tickCommand.size() + 1;
         ++timer.counter;
         timer.elapsed -= timer.period;
         if (!runCommand(timer, timer.tickCommand, false)) return;

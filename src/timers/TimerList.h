@@ -16,6 +16,11 @@ namespace quintora {
 // The most ticks one timer makes in one advance; the rest follow in the next frames. A period of zero
 // or less would otherwise run a whole run of any length within one frame.
 inline constexpr int kMaxTicksPerAdvance = 10000;
+// The most ticks, and tick-command bytes, all timers together make in one advance; the rest follow in
+// the next frames as above. A document may start any number of timers, and ticks whose lines the command
+// budget drops still cost their copying: a thousand timers would otherwise stall every frame.
+inline constexpr int kMaxAllTicksPerAdvance = 50000;
+inline constexpr std::size_t kMaxTickTextPerAdvance = std::size_t{16} << 20;
 
 class TimerList {
   public:
@@ -71,6 +76,8 @@ class TimerList {
     std::list<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Timer>> retired_;
     bool advancing_ = false;
+    int ticksThisAdvance_ = 0;
+    std::size_t tickTextThisAdvance_ = 0;
     Slot nextInAdvance_;
 };
 

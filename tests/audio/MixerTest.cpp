@@ -207,6 +207,11 @@ TEST_F(MixerTest, ModulesReportAndSeekTheirOrders) {
     ASSERT_TRUE(mixer->seekOrder(h, 2));
     EXPECT_EQ(*mixer->position(h), framesOf(0.4) * 4);
     EXPECT_FALSE(mixer->seekOrder(h, 3));
+    // Byte positions seek a module too (outside the mixer's lock, under the module's own).
+    ASSERT_TRUE(mixer->setPosition(h, framesOf(0.2) * 4));
+    EXPECT_EQ(*mixer->position(h), framesOf(0.2) * 4);
+    EXPECT_FALSE(mixer->setPosition(h, framesOf(0.7) * 4)) << "past the end";
+    ASSERT_TRUE(mixer->seekOrder(h, 2));
     EXPECT_FALSE(mixer->moduleOrders(mixer->createStream(fixture("tone.wav"))));
     ASSERT_TRUE(mixer->setLoop(h, false));
     ASSERT_TRUE(mixer->play(h, false));

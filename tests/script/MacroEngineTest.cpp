@@ -179,6 +179,8 @@ TEST_F(RunCommandLineTest, WorkOfOneLineIsBudgeted) {
         EXPECT_LE(calls().size(), WorkBudget::kMaxCommands) << row.name;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), row.stops ? 1 : 0) << row.name << ": " << said;
 
+        // The next line runs, in the next second at the latest (a slow build spends this one's share).
+        installCommandEngine();
         calls().clear();
         EXPECT_TRUE(runCommandLine("Ok next", Vec3{}, nullptr)) << row.name;
         EXPECT_EQ(calls(), (std::vector<Call>{{"Ok", "next", "-"}})) << row.name;

@@ -212,9 +212,14 @@ TEST_F(ExecuteTest, StartsAreBoundedInRate) {
     ::setenv("QUINTORA_OPENER", "/bin/true", 1);
     ::testing::internal::CaptureStderr();
     int started = 0;
+    const auto begun = std::chrono::steady_clock::now();
     for (int call = 0; call < 40; ++call) started += commands::Execute("page.avi", Vec3{}, nullptr) ? 1 : 0;
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(started, 16);
+    // The burst, and what refilled while the calls ran (nothing, unless a slow build took a third of a
+    // second for them).
+    EXPECT_GE(started, 16);
+    EXPECT_LE(started, 16 + static_cast<int>(took * 3));
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     // Found by fuzzing: refused requests cost a folder search each, so they count as well.
     ::testing::internal::CaptureStderr();

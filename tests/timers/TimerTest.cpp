@@ -172,6 +172,36 @@ TEST_F(TimerTest, ZeroPeriodTicksAreBoundedPerFrameAndCarriedOver) {
     }
 }
 
+// Many timers, or long tick commands, share one bound per frame: found by fuzzing, where hundreds of
+// thousands of ticks a frame stalled the player even with their lines dropped.
+TEST_F(TimerTest, AllTimersTogetherAreBoundedPerFrame) {
+    commandRegistry().add("Bump", &bump);
+    const std::string longCommand = "Bump " + std::string(1 << 20, 'x');
+    const struct {
+        const char* what;
+        int timers;
+        std::string command;
+        int perFrame;
+    } rows[] = {
+        {"eight timers at full speed", 8, "Bump", kMaxAllTicksPerAdvance},
+        {"one timer of a megabyte", 1, longCommand,
+         static_cast<int>(kMaxTickTextPerAdvance / (longCommand.size() + 1)) + 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        timerList().discardAll();
+        std::vector<std::string> setup;
+        for (int t = 0; t < row.timers; ++t)
+            setup.push_back("SetTimer t" + std::to_string(t) + " 0 1000000 " + row.command);
+        run(setup, {});
+        bumps = 0;
+        run({}, {0.033});
+        EXPECT_EQ(bumps, row.perFrame);
+        run({}, {0.033});
+        EXPECT_EQ(bumps, 2 * row.perFrame) << "the rest follow in the next frames";
+    }
+}
+
 TEST_F(TimerTest, ShutdownRunsEveryEndCommandOnceMoreAndEnds) {
     // "a" and "b" start each other from their end commands, a looping animation.
     const std::vector<std::string> said =
