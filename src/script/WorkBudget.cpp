@@ -33,9 +33,10 @@ void WorkBudget::begin(const std::string& line) {
     if (lineStart_ - windowStart_ >= 1.0) {
         windowStart_ = lineStart_;
         windowBusy_ = 0;
+        windowCommands_ = 0;
         reportedInWindow_ = false;
     }
-    outOfTime_ = windowBusy_ > kMaxBusyPerSecond;
+    outOfTime_ = windowCommands_ >= kTimeShareAfterCommands && windowBusy_ > kMaxBusyPerSecond;
 }
 
 void WorkBudget::end() {
@@ -44,15 +45,19 @@ void WorkBudget::end() {
 
 bool WorkBudget::spendCommand() {
     if (outOfTime_ || ++commands_ > kMaxCommands) return false;
+    ++windowCommands_;
     // The clock is read now and then only, counting the commands of all lines: a command costs about as
     // much as reading it, and a line may be short.
-    if (++sinceClock_ % 1024 == 0) outOfTime_ = windowBusy_ + (secondsNow() - lineStart_) > kMaxBusyPerSecond;
+    if (++sinceClock_ % 1024 == 0 && windowCommands_ >= kTimeShareAfterCommands) {
+        outOfTime_ = windowBusy_ + (secondsNow() - lineStart_) > kMaxBusyPerSecond;
+    }
     return !outOfTime_;
 }
 
 void WorkBudget::resetWindow() {
     windowStart_ = secondsNow();
     windowBusy_ = 0;
+    windowCommands_ = 0;
     outOfTime_ = false;
     reportedInWindow_ = false;
 }

@@ -3,9 +3,12 @@
 // not bound it: thirty macros that each call the next twice make 2^30 calls well inside the nesting
 // bound, and placeholders inside argument words can make an expansion grow exponentially.
 //
-// Lines also share a budget of time: together they may run for a quarter of each second of wall time. A timer
-// may tick 10,000 times in one frame, and each tick spending its own budget would stall the frame for
-// minutes; a time budget holds on a slow machine and in a sanitizer build as well.
+// Lines also share a budget of time: together they may run for a quarter of each second of wall time, once
+// they have run a hundred thousand commands in that second. A timer may tick 10,000 times in one frame,
+// and each tick spending its own budget would stall the frame for minutes; a time budget holds on a slow
+// machine and in a sanitizer build as well. The count keeps it to such floods: a magazine's own lines run
+// a few hundred commands a second, and one slow command among them (the first play of a long sound) must
+// not cost the lines after it.
 #pragma once
 
 #include <cstddef>
@@ -19,14 +22,15 @@ class WorkBudget {
     static constexpr std::uint64_t kMaxCommands = 1000000;
     static constexpr std::size_t kMaxExpandedText = std::size_t{16} << 20;
     static constexpr double kMaxBusyPerSecond = 0.25;
+    static constexpr std::uint64_t kTimeShareAfterCommands = 100000;
 
     // A new outermost line starts with the whole budget of its own; end() adds its running time to the
     // current second's.
     void begin(const std::string& line);
     void end();
     // Counts one command; false once more than kMaxCommands have run in this line, or once lines have
-    // run for more than kMaxBusyPerSecond of the current second (looked at when a line begins and
-    // every 1024 commands).
+    // run kTimeShareAfterCommands commands and for more than kMaxBusyPerSecond of the current second
+    // (looked at when a line begins and every 1024 commands).
     bool spendCommand();
     // Starts a fresh second (start-up and tests).
     void resetWindow();
@@ -43,7 +47,8 @@ class WorkBudget {
     std::uint64_t commands_ = 0;
     double lineStart_ = 0;
     double windowStart_ = 0;
-    double windowBusy_ = 0;  // seconds lines have run since windowStart_
+    double windowBusy_ = 0;             // seconds lines have run since windowStart_
+    std::uint64_t windowCommands_ = 0;  // commands lines have run since windowStart_
     std::uint64_t sinceClock_ = 0;
     bool outOfTime_ = false;
     bool reportedInWindow_ = false;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ScriptFixture.h"
 #include "script/WorkBudget.h"
 
@@ -185,6 +188,19 @@ TEST_F(RunCommandLineTest, WorkOfOneLineIsBudgeted) {
         EXPECT_TRUE(runCommandLine("Ok next", Vec3{}, nullptr)) << row.name;
         EXPECT_EQ(calls(), (std::vector<Call>{{"Ok", "next", "-"}})) << row.name;
     }
+}
+
+TEST(WorkBudget, ASlowCommandAloneLeavesTheSecondToTheLinesAfterIt) {
+    WorkBudget budget;
+    budget.resetWindow();
+    budget.begin("PlaySfx data\\long.wav");
+    EXPECT_TRUE(budget.spendCommand());
+    // Longer than the share of a second, as the first play of a long sound may take on a slow machine.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    budget.end();
+    budget.begin("Hide page");
+    EXPECT_TRUE(budget.spendCommand()) << "a magazine's few commands never spend the time share";
+    budget.end();
 }
 
 TEST_F(RunCommandLineTest, UnattachedLinesRunWithTheMouseAndNoSender) {
