@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Startup.h"
+#include "app/PlayerCommands.h"
 #include "gfx/GraphicsDevice.h"
 #include "scene/Item.h"
 #include "scene/SceneFrame.h"
