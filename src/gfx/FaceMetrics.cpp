@@ -31,10 +31,17 @@ int kerningFor(const FaceMetrics& face, char32_t first, char32_t second) {
 
 }  // namespace
 
-int measureLine(const FaceMetrics& face, const std::string& utf8) {
-    long long pen = 0;
+namespace {
+
+struct Layout {
+    std::vector<int> origins;
     int minX = 0;
     int maxX = 0;
+};
+
+Layout layOut(const FaceMetrics& face, const std::string& utf8) {
+    Layout layout;
+    long long pen = 0;
     bool hasPrevious = false;
     char32_t previous = 0;
     for (std::size_t at = 0; at < utf8.size();) {
@@ -42,19 +49,36 @@ int measureLine(const FaceMetrics& face, const std::string& utf8) {
         const std::size_t length = decodeUtf8(utf8, at, code);
         at += length > 0 ? length : 1;
         if (length == 0) code = 0xFFFD;
+        layout.origins.push_back(floorPixel(pen));
         // The byte order mark is never drawn.
         if (code == 0xFEFF || code == 0xFFFE) continue;
-        if (hasPrevious) pen += kerningFor(face, previous, code);
+        if (hasPrevious) {
+            pen += kerningFor(face, previous, code);
+            layout.origins.back() = floorPixel(pen);
+        }
         const GlyphMetrics& glyph = glyphFor(face, code);
         const int inkLeft = floorPixel(pen) + glyph.left;
-        minX = std::min(minX, inkLeft);
-        maxX = std::max(maxX, inkLeft + glyph.width);
+        layout.minX = std::min(layout.minX, inkLeft);
+        layout.maxX = std::max(layout.maxX, inkLeft + glyph.width);
         pen += glyph.advance;
         previous = code;
         hasPrevious = true;
     }
-    maxX = std::max(maxX, floorPixel(pen));
-    return maxX - minX;
+    layout.maxX = std::max(layout.maxX, floorPixel(pen));
+    return layout;
+}
+
+}  // namespace
+
+int measureLine(const FaceMetrics& face, const std::string& utf8) {
+    const Layout layout = layOut(face, utf8);
+    return layout.maxX - layout.minX;
+}
+
+std::vector<int> glyphOrigins(const FaceMetrics& face, const std::string& utf8) {
+    Layout layout = layOut(face, utf8);
+    for (int& origin : layout.origins) origin -= layout.minX;
+    return layout.origins;
 }
 
 }  // namespace quintora

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace quintora {
 
@@ -41,5 +42,9 @@ const FaceMetrics* faceMetricsFor(int lineHeight);
 // The width in pixels of the UTF-8 line `utf8`: from the leftmost ink to the rightmost ink or the final pen
 // position, whichever lies further right.
 int measureLine(const FaceMetrics& face, const std::string& utf8);
+
+// Where the desktop puts each character of the UTF-8 line `utf8`, one entry per code point: the whole
+// pixel of its pen position in a block as wide as measureLine says, whose left edge is the leftmost ink.
+std::vector<int> glyphOrigins(const FaceMetrics& face, const std::string& utf8);
 
 }  // namespace quintora

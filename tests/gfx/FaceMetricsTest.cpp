@@ -1,6 +1,7 @@
 // The browser's line widths come from the glyph table; they must be the desktop font library's own, or
 // the two builds break text visuals at different words. Checked against the library on the demo's texts,
-// on every pair of characters the table kerns and on random strings.
+// on every pair of characters the table kerns and on random strings; and the characters' origins, where
+// the browser draws them, checked against the line the library draws.
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
@@ -98,6 +99,58 @@ TEST_P(FaceMetricsTest, RandomStringsMeasureAsTheFontLibraryMeasuresThem) {
         const int length = 1 + static_cast<int>(random() % 60);
         for (int i = 0; i < length; ++i) bytes += alphabet[random() % alphabet.size()];
         expectSameWidth(toDisplayUtf8(bytes));
+    }
+}
+
+// The browser draws each character at its origin: the characters drawn one by one there must make the
+// line the font library draws whole.
+TEST_P(FaceMetricsTest, CharactersAtTheirOriginsMakeTheLibrarysLine) {
+    for (const std::string line :
+         {"A line long enough to", "wrap at the box's edge,", "AVAT 1111 Toy \xC3\xA9t\xC3\xA9"}) {
+        SDL_Surface* whole = TTF_RenderUTF8_Blended(font_, line.c_str(), {255, 255, 255, 255});
+        ASSERT_NE(whole, nullptr);
+        ASSERT_EQ(whole->w, measureLine(*face_, line));
+        std::vector<std::uint8_t> composed(static_cast<std::size_t>(whole->w * whole->h), 0);
+        std::vector<int> inked(composed.size(), 0);
+        const std::vector<int> origins = glyphOrigins(*face_, line);
+        std::size_t index = 0;
+        for (std::size_t at = 0; at < line.size(); ++index) {
+            char32_t code = 0;
+            const std::size_t length = decodeUtf8(line, at, code);
+            ASSERT_GT(length, 0u);
+            const std::string character = line.substr(at, length);
+            at += length;
+            if (code == ' ') continue;
+            SDL_Surface* glyph = TTF_RenderUTF8_Blended(font_, character.c_str(), {255, 255, 255, 255});
+            ASSERT_NE(glyph, nullptr);
+            int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+            TTF_GlyphMetrics32(font_, code, &minX, &maxX, &minY, &maxY, &advance);
+            // A glyph surface starts at its ink when the ink lies left of the pen.
+            const int left = origins[index] + std::min(minX, 0);
+            for (int y = 0; y < std::min(glyph->h, whole->h); ++y) {
+                for (int x = 0; x < glyph->w; ++x) {
+                    const auto* row = static_cast<const std::uint8_t*>(glyph->pixels) + y * glyph->pitch;
+                    const std::uint8_t alpha = reinterpret_cast<const std::uint32_t*>(row)[x] >> 24;
+                    if (left + x < 0 || left + x >= whole->w) continue;
+                    std::uint8_t& into = composed[static_cast<std::size_t>(y * whole->w + left + x)];
+                    into = std::max(into, alpha);
+                    if (alpha > 0) ++inked[static_cast<std::size_t>(y * whole->w + left + x)];
+                }
+            }
+            SDL_FreeSurface(glyph);
+        }
+        // Where the ink of two neighbours meets, the library mixes their coverage its own way.
+        int differing = 0;
+        for (int y = 0; y < whole->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(whole->pixels) + y * whole->pitch;
+            for (int x = 0; x < whole->w; ++x) {
+                const int alpha = static_cast<int>(reinterpret_cast<const std::uint32_t*>(row)[x] >> 24);
+                const auto at = static_cast<std::size_t>(y * whole->w + x);
+                if (inked[at] < 2 && std::abs(alpha - composed[at]) > 1) ++differing;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "\"" << line << "\"";
+        SDL_FreeSurface(whole);
     }
 }
 
