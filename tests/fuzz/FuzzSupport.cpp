@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/PlayerCommands.h"
 #include "app/Startup.h"
 #include "gfx/GraphicsDevice.h"
 #include "scene/Item.h"

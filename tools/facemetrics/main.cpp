@@ -90,7 +90,10 @@ bool writeFace(std::ofstream& out, FT_Library library, int lineHeight) {
     const int size = sizeForLineHeight(lineHeight);
     TTF_Font* font = TTF_OpenFont(QUINTORA_FONT_FILE, size);
     FT_Face face = nullptr;
-    if (!font || FT_New_Face(library, QUINTORA_FONT_FILE, 0, &face) != 0) return false;
+    if (!font || FT_New_Face(library, QUINTORA_FONT_FILE, 0, &face) != 0) {
+        if (font) TTF_CloseFont(font);
+        return false;
+    }
     FT_Set_Char_Size(face, 0, size * 64, 0, 0);
     hb_font_t* shaper = hb_ft_font_create_referenced(face);
     hb_ft_font_set_load_flags(shaper, FT_LOAD_DEFAULT | FT_LOAD_TARGET_NORMAL);
@@ -134,6 +137,7 @@ bool writeFace(std::ofstream& out, FT_Library library, int lineHeight) {
         << ", " << name << "Kerning, " << pairs << ", {0, " << missing.advance << ", " << missing.left << ", "
         << missing.width << "}};\n\n";
     hb_font_destroy(shaper);
+    FT_Done_Face(face);
     TTF_CloseFont(font);
     return true;
 }
@@ -157,6 +161,8 @@ int main(int argc, char** argv) {
     for (int lineHeight : kLineHeights) {
         if (!writeFace(out, library, lineHeight)) {
             std::fprintf(stderr, "facemetrics: cannot open %s\n", QUINTORA_FONT_FILE);
+            FT_Done_FreeType(library);
+            TTF_Quit();
             return 1;
         }
     }
@@ -165,6 +171,7 @@ int main(int argc, char** argv) {
         out << "    if (lineHeight == " << lineHeight << ") return &face" << lineHeight << ";\n";
     }
     out << "    return nullptr;\n}\n\n}  // namespace quintora\n";
+    FT_Done_FreeType(library);
     TTF_Quit();
     return out.good() ? 0 : 1;
 }
