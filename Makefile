@@ -123,10 +123,11 @@ web-setup:
 
 # The page's splash and icon are painted by the desktop build's artgen.
 web: web-setup configure
-	cmake --build $(BUILD) --target artgen -j $(JOBS)
+	cmake --build $(BUILD) --target artgen facemetrics -j $(JOBS)
 	@env $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DQUINTORA_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps/prefix \
-	  -DQUINTORA_ARTGEN=$(abspath $(BUILD))/tools/artgen/artgen >$(WEB_BUILD)/configure.log || \
+	  -DQUINTORA_ARTGEN=$(abspath $(BUILD))/tools/artgen/artgen \
+	  -DQUINTORA_FACEMETRICS=$(abspath $(BUILD))/tools/facemetrics/facemetrics >$(WEB_BUILD)/configure.log || \
 	  { cat $(WEB_BUILD)/configure.log; exit 1; }
 	env $(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
 	@tools/web/assemble $(WEB_BUILD) $(WEB_BUILD)/cmake/site $(MAGAZINE)

@@ -16,12 +16,11 @@ import { serve } from "./serve.mjs";
 const modules = process.env.QUINTORA_NODE_MODULES ?? "build-web/deps/npm/node_modules";
 const puppeteer = createRequire(resolve(modules, "resolve.js"))("puppeteer-core");
 
-// Fixtures the web layers do not draw as the desktop does yet: the desktop's font library measures a line
-// with its own shaping and whole-pixel advances, the browser a little narrower, so the text visual's long
-// line breaks before another word.
-const pending = new Set(["scene_text_visual"]);
-// Pixels that may differ beyond the channel tolerance, per fixture.
-const allowedDiffering = 0;
+// Pixels that may differ beyond the tolerances, per fixture (none where a fixture is not named). The
+// browser does not snap glyph outlines to the pixel grid as the desktop's font library does, so the tops
+// of the text visual's capitals and ascenders keep a faint row of a few pixels; a line broken at another
+// word moves whole words, hundreds of pixels.
+const allowedDiffering = { scene_text_visual: 8 };
 
 const folder = process.argv[2] ?? "build-web";
 const { server, port } = await serve(folder);
@@ -42,13 +41,10 @@ async function sceneFixtures(page) {
   await page.waitForFunction(() => window.sceneResults !== undefined, { timeout: 30000 });
   const results = await page.evaluate(() => window.sceneResults);
   for (const result of results) {
-    const ok = result.drawn && result.golden && result.differing >= 0 && result.differing <= allowedDiffering;
+    const ok = result.drawn && result.golden && result.differing >= 0 &&
+               result.differing <= (allowedDiffering[result.name] ?? 0);
     const detail = result.error ?? `${result.differing} pixels differ, largest channel difference ${result.largest}`;
-    if (pending.has(result.name)) {
-      console.log(`pending ${result.name}: ${detail}`);
-    } else {
-      report(result.name, ok, detail);
-    }
+    report(result.name, ok, detail);
   }
 }
 

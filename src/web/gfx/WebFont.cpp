@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gfx/FaceMetrics.h"
 #include "gfx/LineBreaking.h"
 #include "gfx/TextEncoding.h"
 #include "web/gfx/WebDevice.h"
@@ -40,23 +41,22 @@ EM_JS(int, sizeForLineHeight, (int lineHeight, int* ascent), {
     return best;
 });
 
-EM_JS(int, measureLine, (int size, const char* text), {
-    const context = Module.quintoraTextContext;
-    context.font = size + "px QuintoraSans";
-    return Math.ceil(context.measureText(UTF8ToString(text)).width);
-});
-
 // Renders the lines (separated by "\n") in white, `step` px apart, into a width x height block and copies
-// its pixels as ARGB words with the glyphs' coverage as alpha.
+// its pixels as ARGB words with the glyphs' coverage as alpha. Each character goes to its own origin,
+// `origins` holding one per character of all the lines in turn: the desktop advances its pen by whole
+// pixels, the browser by fractions, and over a long line the two would drift apart by pixels.
 EM_JS(void, renderLines,
-      (int size, int ascent, int step, const char* text, int width, int height, std::uint32_t* argb), {
+      (int size, int ascent, int step, const char* text, const int* origins, int width, int height,
+       std::uint32_t* argb),
+      {
           const canvas = new OffscreenCanvas(width, height);
           const context = canvas.getContext("2d");
           context.font = size + "px QuintoraSans";
           context.fillStyle = "#fff";
           context.textBaseline = "alphabetic";
+          let next = origins >> 2;
           UTF8ToString(text).split("\n").forEach(function(line, row) {
-              if (line.length > 0) context.fillText(line, 0, row * step + ascent);
+              for (const character of line) context.fillText(character, HEAP32[next++], row * step + ascent);
           });
           const rgba = context.getImageData(0, 0, width, height).data;
           const out = HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height);
@@ -73,15 +73,17 @@ std::string blockKey(std::string_view text, int width) {
 }  // namespace
 
 std::unique_ptr<WebFont> WebFont::create(GraphicsDevice& device, int lineHeight) {
-    if (faceLoaded() == 0) return nullptr;
+    const FaceMetrics* metrics = faceMetricsFor(lineHeight);
+    if (!metrics || faceLoaded() == 0) return nullptr;
     int ascent = 0;
     const int size = sizeForLineHeight(lineHeight, &ascent);
     if (size <= 0) return nullptr;
-    return std::unique_ptr<WebFont>(new WebFont(device, lineHeight, size, ascent));
+    return std::unique_ptr<WebFont>(new WebFont(device, *metrics, lineHeight, size, ascent));
 }
 
-WebFont::WebFont(GraphicsDevice& device, int lineHeight, int pixelSize, int ascent)
-    : device_(device), lineHeight_(lineHeight), pixelSize_(pixelSize), ascent_(ascent) {}
+WebFont::WebFont(GraphicsDevice& device, const FaceMetrics& metrics, int lineHeight, int pixelSize,
+                 int ascent)
+    : device_(device), metrics_(metrics), lineHeight_(lineHeight), pixelSize_(pixelSize), ascent_(ascent) {}
 
 WebFont::~WebFont() {
     onDeviceLost();
@@ -101,7 +103,7 @@ void WebFont::onDeviceLost() {
 }
 
 int WebFont::textWidth(const std::string& utf8) const {
-    return utf8.empty() ? 0 : measureLine(pixelSize_, utf8.c_str());
+    return measureLine(metrics_, utf8);
 }
 
 std::vector<std::string> WebFont::breakLines(const std::string& utf8, int width) const {
@@ -130,12 +132,17 @@ WebFont::Block* WebFont::blockFor(std::string_view text, int width) {
     const int blockHeight = std::min(static_cast<int>(rows) * lineHeight_, kMaxBlockSide);
     if (blockWidth > 0 && blockHeight > 0) {
         std::string joined;
-        for (std::size_t row = 0; row < rows; ++row) joined += (row > 0 ? "\n" : "") + lines[row];
+        std::vector<int> origins;
+        for (std::size_t row = 0; row < rows; ++row) {
+            joined += (row > 0 ? "\n" : "") + lines[row];
+            const std::vector<int> lineOrigins = glyphOrigins(metrics_, lines[row]);
+            origins.insert(origins.end(), lineOrigins.begin(), lineOrigins.end());
+        }
         auto image = std::make_unique<TextureEntry>();
         image->width = blockWidth;
         image->height = blockHeight;
         image->pixels.assign(static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight), 0);
-        renderLines(pixelSize_, ascent_, lineHeight_, joined.c_str(), blockWidth, blockHeight,
+        renderLines(pixelSize_, ascent_, lineHeight_, joined.c_str(), origins.data(), blockWidth, blockHeight,
                     image->pixels.data());
         image->texture = new TextureEntry::Texture;
         block.image = std::move(image);

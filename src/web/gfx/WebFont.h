@@ -1,6 +1,7 @@
 // A Font over the page's Liberation Sans web font: word-broken blocks of text rendered once by the
 // browser's canvas text into a texture, kept while they are in use, and drawn colour-modulated through
-// the sprite batch, so that they are placed and clipped as pictures are.
+// the sprite batch, so that they are placed and clipped as pictures are. Lines are measured with the
+// desktop's glyph table (gfx/FaceMetrics.h), not the browser's, so that they break at the same words.
 //
 // Size: the largest pixel size whose line height (ascent + descent, rounded up) does not exceed the
 // requested height; lines are stepped by exactly that height, as on the desktop.
@@ -12,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "gfx/FaceMetrics.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/TextureCache.h"
 
@@ -19,7 +21,7 @@ namespace quintora {
 
 class WebFont : public Font {
   public:
-    // Null when the page has not loaded the face.
+    // Null when the page has not loaded the face or the build has no glyph table for the height.
     static std::unique_ptr<WebFont> create(GraphicsDevice& device, int lineHeight);
     ~WebFont() override;
 
@@ -39,12 +41,13 @@ class WebFont : public Font {
         std::uint64_t lastUse = 0;
     };
 
-    WebFont(GraphicsDevice& device, int lineHeight, int pixelSize, int ascent);
+    WebFont(GraphicsDevice& device, const FaceMetrics& metrics, int lineHeight, int pixelSize, int ascent);
     Block* blockFor(std::string_view text, int width);
     void evictOldest();
     void release(Block& block);
 
     GraphicsDevice& device_;
+    const FaceMetrics& metrics_;
     int lineHeight_;
     int pixelSize_;
     int ascent_;
