@@ -62,7 +62,7 @@ fuzz-short:
 	  CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTORA_FUZZ=ON > /dev/null && \
 	  cmake --build $(FUZZ_BUILD) -j $(JOBS) > /dev/null && tools/run-fuzzers --short $(FUZZ_BUILD); \
 	else \
-	  echo "fuzz: clang and its libFuzzer runtime are not installed; the short fuzz runs are skipped (tools/setup-deps --fuzz)"; \
+	  echo "fuzz: clang and its libFuzzer runtime are not installed; the short fuzz runs are skipped (tools/setup-deps)"; \
 	fi
 
 test-asan: setup
@@ -89,14 +89,14 @@ screenshots: setup build
 # The libFuzzer targets of tests/fuzz, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer in their own build folder, each run for FUZZ_RUNS inputs from its seeds.
 fuzz:
-	@tools/setup-deps --fuzz
+	@tools/setup-deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTORA_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@FUZZ_RUNS=$(FUZZ_RUNS) tools/run-fuzzers $(FUZZ_BUILD)
 
 # Thirty minutes of the demo under Xvfb with random input (SOAK_SECONDS to change); not part of `make test`.
 soak:
-	@tools/setup-deps --soak
+	@tools/setup-deps
 	@tools/soak
 
 lint:
