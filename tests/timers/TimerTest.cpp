@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "script/MacroEngine.h"
 #include "script/ScriptFixture.h"
 #include "timers/TimerCommands.h"
 
@@ -190,6 +191,9 @@ TEST_F(TimerTest, AllTimersTogetherAreBoundedPerFrame) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         timerList().discardAll();
+        // Each row starts a fresh second of command time: on a slow build the first row's hundred
+        // thousand ticks spend this one's share.
+        installCommandEngine();
         std::vector<std::string> setup;
         for (int t = 0; t < row.timers; ++t)
             setup.push_back("SetTimer t" + std::to_string(t) + " 0 1000000 " + row.command);
