@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace benchapp {
 
@@ -96,7 +98,8 @@ inline void writeSettings(const fs::path& config, bool windowed, bool sound) {
     std::ofstream(config / "Brenwick/Quintora/usesound") << (sound ? '\1' : '\0');
 }
 
-// A virtual X server of its own, on the first free display number, for as long as this lives.
+// A virtual X server of its own, on the first free display number, with a window manager (openbox) as
+// on a user's desktop, for as long as this lives. Without openbox the display has none.
 class VirtualDisplay {
   public:
     VirtualDisplay() {
@@ -116,8 +119,13 @@ class VirtualDisplay {
         ssize_t got = pid_ > 0 ? ::read(pipeFds[0], number, sizeof number - 1) : -1;
         ::close(pipeFds[0]);
         if (got > 0) name_ = ":" + std::string(number, number + got - (number[got - 1] == '\n'));
+        if (!name_.empty()) startWindowManager();
     }
     ~VirtualDisplay() {
+        if (managerPid_ > 0) {
+            ::kill(managerPid_, SIGTERM);
+            ::waitpid(managerPid_, nullptr, 0);
+        }
         if (pid_ <= 0) return;
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
@@ -129,7 +137,31 @@ class VirtualDisplay {
     const std::string& name() const { return name_; }
 
   private:
+    // Starts openbox and waits (two seconds at the most) until it has announced itself on the root
+    // window, so that the player's window is managed from its first frame.
+    void startWindowManager() {
+        managerPid_ = ::fork();
+        if (managerPid_ == 0) {
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            ::setenv("DISPLAY", name_.c_str(), 1);
+            ::execlp("openbox", "openbox", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (managerPid_ < 0) return;
+        const std::string probe =
+            "DISPLAY=" + name_ + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'";
+        for (int i = 0; i < 40 && std::system(probe.c_str()) != 0; ++i) {
+            if (::waitpid(managerPid_, nullptr, WNOHANG) == managerPid_) {
+                managerPid_ = -1;  // no openbox here
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
     pid_t pid_ = -1;
+    pid_t managerPid_ = -1;
     std::string name_;
 };
 
