@@ -24,7 +24,7 @@ WEB_PORT ?= 8080
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 1000000
 
-.PHONY: all setup configure build run test test-asan bench lint clean fuzz fuzz-short soak install uninstall package demo screenshots web web-setup web-serve web-test web-bench
+.PHONY: all setup configure build run test test-asan bench lint clean fuzz fuzz-short soak install uninstall package demo screenshots web web-setup web-serve web-test web-bench windows windows-setup windows-test windows-package windows-bench
 
 all: build
 
@@ -150,3 +150,31 @@ web-bench: setup build
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) build-soak build-soak-asan
+
+# The Windows build, cross-built with MinGW-w64 over the libraries tools/setup-windows-deps builds once
+# into the cache (it prints their prefix): `make windows` gives $(WIN_BUILD)/quintora.exe and
+# quintora-fontgen.exe; `make windows-test` runs the unit suite and the end-to-end checks under Wine,
+# `make windows-package` writes the zip and `make windows-bench` measures the player under Wine.
+WIN_BUILD ?= build-windows
+WIN_TOOLCHAIN := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null && echo yes)
+
+windows-setup:
+	@mkdir -p $(WIN_BUILD) && JOBS=$(JOBS) tools/setup-windows-deps > $(WIN_BUILD)/deps-prefix
+
+windows: windows-setup configure
+	cmake --build $(BUILD) --target artgen -j $(JOBS)
+	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DQUINTORA_WINDOWS_DEPS=$$(cat $(WIN_BUILD)/deps-prefix) \
+	  -DQUINTORA_ARTGEN=$(abspath $(BUILD))/tools/artgen/artgen >$(WIN_BUILD)/configure.log || \
+	  { cat $(WIN_BUILD)/configure.log; exit 1; }
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+windows-test: windows
+	@cd $(WIN_BUILD) && env $(TEST_ENV) ctest --output-on-failure -j $(JOBS)
+	tools/windows/e2e $(WIN_BUILD) $(BUILD)
+
+windows-package: windows
+	tools/windows/package $(WIN_BUILD)
+
+windows-bench: windows build
+	tools/windows/bench $(WIN_BUILD) $(BUILD)

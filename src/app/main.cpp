@@ -1,7 +1,5 @@
 // The player's entry point: the command line decides between playing, checking, help and version. A
 // usage error ends the program with exit code 2 before any window opens.
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,10 +7,12 @@
 #include "app/ProgramOptions.h"
 #include "app/Startup.h"
 #include "check/CheckCommand.h"
+#include "platform/Process.h"
 
 int main(int argc, char** argv) {
     using namespace quintora;
-    const ProgramOptions options = parseProgramOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const ProgramOptions options = parseProgramOptions(programArguments(argc, argv));
+    if (options.action != ProgramOptions::Action::Run) useStartingConsole();
     switch (options.action) {
         case ProgramOptions::Action::UsageError:
             std::fprintf(stderr, "quintora: %s\n%s", options.error.c_str(), usageText().c_str());
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     }
     std::string folder;
     std::string whyNot;
-    if (!magazineFolder(options.magazine, folder, whyNot) || ::chdir(folder.c_str()) != 0) {
+    if (!magazineFolder(options.magazine, folder, whyNot) || !enterFolder(folder)) {
         std::fprintf(stderr, "%s\n",
                      whyNot.empty() ? ("quintora: cannot enter " + folder).c_str() : whyNot.c_str());
         return kExitUsage;

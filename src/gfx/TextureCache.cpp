@@ -15,9 +15,14 @@ namespace {
 std::string fileVersion(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::string();
+#if defined(_WIN32)
+    // Windows' stat has no inode numbers and whole seconds only.
+    return std::to_string(info.st_size) + ":" + std::to_string(info.st_mtime);
+#else
     return std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino) + ":" +
            std::to_string(info.st_size) + ":" + std::to_string(info.st_mtim.tv_sec) + "." +
            std::to_string(info.st_mtim.tv_nsec);
+#endif
 }
 
 }  // namespace
