@@ -161,8 +161,11 @@ WIN_TOOLCHAIN := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && c
 windows-setup:
 	@mkdir -p $(WIN_BUILD) && JOBS=$(JOBS) tools/setup-windows-deps > $(WIN_BUILD)/deps-prefix
 
+# A new prefix (new library versions) configures afresh: pkg-config's answers are cached with their paths.
 windows: windows-setup configure
 	cmake --build $(BUILD) --target artgen -j $(JOBS)
+	@grep -qsx "QUINTORA_WINDOWS_DEPS:PATH=$$(cat $(WIN_BUILD)/deps-prefix)" $(WIN_BUILD)/CMakeCache.txt || \
+	  rm -f $(WIN_BUILD)/CMakeCache.txt
 	@cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DQUINTORA_WINDOWS_DEPS=$$(cat $(WIN_BUILD)/deps-prefix) \
 	  -DQUINTORA_ARTGEN=$(abspath $(BUILD))/tools/artgen/artgen >$(WIN_BUILD)/configure.log || \

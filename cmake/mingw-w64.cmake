@@ -8,7 +8,9 @@ set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 set(QUINTORA_WINDOWS_DEPS "" CACHE PATH "Prefix of the libraries built for Windows (tools/setup-windows-deps)")
-if(NOT IS_DIRECTORY "${QUINTORA_WINDOWS_DEPS}/lib")
+# The compiler checks read this file again in projects of their own, which must see the same prefix.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUINTORA_WINDOWS_DEPS)
+if(NOT QUINTORA_WINDOWS_DEPS OR NOT IS_DIRECTORY "${QUINTORA_WINDOWS_DEPS}/lib/pkgconfig")
   message(FATAL_ERROR "QUINTORA_WINDOWS_DEPS must name the prefix tools/setup-windows-deps prints")
 endif()
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${QUINTORA_WINDOWS_DEPS})
