@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/ContentPath.h"
+#include "platform/XmlEncodings.h"
 
 namespace quintora {
 
@@ -79,6 +80,7 @@ xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPt
 void prepareParser() {
     static const bool prepared = [] {
         xmlInitParser();
+        registerSystemEncodings();
         xmlSetExternalEntityLoader(&refuseExternalEntity);
         return true;
     }();
