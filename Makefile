@@ -48,11 +48,17 @@ run: setup build
 WEB_TOOLCHAIN := $(shell command -v emcmake >/dev/null && command -v node >/dev/null && \
                    [ -x /usr/bin/chromium ] && echo yes)
 
+# The Windows test joins it likewise where MinGW-w64 and Wine are installed (tools/setup-windows-deps).
+WIN_TOOLCHAIN := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null && echo yes)
+
 test: setup build
 	@cfg=$$(mktemp -d) && trap 'rm -rf "$$cfg"' EXIT && \
 	  cd $(BUILD) && env $(TEST_ENV) XDG_CONFIG_HOME="$$cfg" ctest --output-on-failure -j $(JOBS)
 ifeq ($(WEB_TOOLCHAIN),yes)
 	@$(MAKE) --no-print-directory web-test
+endif
+ifeq ($(WIN_TOOLCHAIN),yes)
+	@$(MAKE) --no-print-directory windows-test
 endif
 	@$(MAKE) --no-print-directory fuzz-short
 
@@ -156,7 +162,6 @@ clean:
 # quintora-fontgen.exe; `make windows-test` runs the unit suite and the end-to-end checks under Wine,
 # `make windows-package` writes the zip and `make windows-bench` measures the player under Wine.
 WIN_BUILD ?= build-windows
-WIN_TOOLCHAIN := $(shell command -v x86_64-w64-mingw32-g++-posix >/dev/null && command -v wine >/dev/null && echo yes)
 
 windows-setup:
 	@mkdir -p $(WIN_BUILD) && JOBS=$(JOBS) tools/setup-windows-deps > $(WIN_BUILD)/deps-prefix
