@@ -23,6 +23,17 @@ ProgramOptions usageError(std::string why) {
     return failed;
 }
 
+// Paths from and to UTF-8 on every system: a path made from a narrow string is in the system's code
+// page on Windows, which loses every character outside it.
+std::filesystem::path pathFromUtf8(const std::string& text) {
+    return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string utf8FromPath(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 }  // namespace
 
 ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
@@ -100,23 +111,23 @@ std::string versionText() {
 bool magazineFolder(const std::string& magazine, std::string& folder, std::string& whyNot) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path given = magazine.empty() ? fs::path(".") : fs::path(magazine);
+    const fs::path given = magazine.empty() ? fs::path(".") : pathFromUtf8(magazine);
     const fs::file_status status = fs::status(given, ec);
     if (!fs::exists(status)) {
         whyNot = "quintora: " + magazine + " does not exist";
         return false;
     }
     if (fs::is_directory(status)) {
-        folder = given.string();
+        folder = utf8FromPath(given);
         return true;
     }
     const fs::path data = fs::absolute(given, ec).parent_path();
-    if (!sameIgnoringCase(given.filename().string(), "Quintora.ZRK") ||
-        !sameIgnoringCase(data.filename().string(), "data")) {
+    if (!sameIgnoringCase(utf8FromPath(given.filename()), "Quintora.ZRK") ||
+        !sameIgnoringCase(utf8FromPath(data.filename()), "data")) {
         whyNot = "quintora: " + magazine + " is neither a magazine folder nor its data/Quintora.ZRK";
         return false;
     }
-    folder = data.parent_path().string();
+    folder = utf8FromPath(data.parent_path());
     return true;
 }
 
