@@ -7,7 +7,9 @@
 
 #include "audio/Playlist.h"
 #include "check/LineChecker.h"
+#include "check/MacroCycles.h"
 #include "check/MagazineModel.h"
+#include "check/Spelling.h"
 #include "platform/ContentPath.h"
 #include "scene/CellText.h"
 #include "scene/Sprite.h"
@@ -31,6 +33,8 @@ class DocumentWalk {
         collectMacros(root);
         for (const ItemModel& item : model_.items()) checkItem(item);
         checkMacros();
+        reportMacroCycles(model_);
+        lines_.reportUnknownTimers();
         checkFixedFiles(music, brokenTracks);
         return model_.takeFindings();
     }
@@ -96,8 +100,16 @@ class DocumentWalk {
         model_.warning(element.attributePosition(name), message + suggestion);
     }
 
-    // The same for an item, naming the event attributes when it looks like one.
+    // The same for an item, naming the event attributes when it looks like one. One that is an event
+    // attribute but for the letter case or one letter is an error: the button it was meant for is dead.
     void unknownItemAttribute(const XmlElement& element, const std::string& name) {
+        for (const char* handler : handlerAttributeNames()) {
+            if (lowerCased(handler) != lowerCased(name) && editDistance(handler, name) != 1) continue;
+            model_.error(element.attributePosition(name),
+                         "attribute " + quoted(name) + " means nothing to an item, so no event runs it; did " +
+                             "you mean " + quoted(handler) + "?");
+            return;
+        }
         const bool suggested =
             std::any_of(itemAttributeNames().begin(), itemAttributeNames().end(),
                         [&name](const char* known) { return lowerCased(known) == lowerCased(name); });
@@ -132,8 +144,9 @@ class DocumentWalk {
                 site.sender = &item;
                 site.inLoad = name == "onLoad";
                 lines_.checkLine(line, site);
-            } else if (name == "oy") {
-                hasOy = true;
+            } else {
+                if (name == "oy") hasOy = true;
+                checkValue(element, name);
             }
         }
         const std::string image = element.attribute("image").value_or("");
@@ -150,6 +163,30 @@ class DocumentWalk {
             }
         } else if (!image.empty()) {
             checkImage(image, "image", element);
+        }
+    }
+
+    // Values the loader reads differently from how they look: a flag written "True", "yes" or "on" reads
+    // as false, and a negative size or scale turns the picture inside out (a scale of 0 is how a bar
+    // starts empty, and stays allowed).
+    void checkValue(const XmlElement& element, const std::string& name) {
+        const std::string text = element.attribute(name).value_or("");
+        if (name == "show" || name == "clip") {
+            const std::string lower = lowerCased(text);
+            const bool meantTrue = lower == "true" || lower == "yes" || lower == "on";
+            if (!meantTrue || readFlag(element, name, false)) return;
+            const std::string effect =
+                name == "show" ? "the item starts hidden" : "the item does not clip its children";
+            model_.warning(element.attributePosition(name),
+                           name + "=\"" + text + "\" reads as false, so " + effect +
+                               " (only true, TRUE or a whole number above 0 read as true)");
+        } else if (name == "w" || name == "h" || name == "sx" || name == "sy") {
+            const float value = readNumber(element, name, 0);
+            if (!(value < 0)) return;
+            const std::string what = name.size() == 1 ? "size" : "scale";
+            model_.warning(element.attributePosition(name),
+                           name + "=\"" + text + "\" is a negative " + what +
+                               ", which cannot work (it mirrors or hides the picture)");
         }
     }
 
@@ -249,8 +286,14 @@ class DocumentWalk {
     }
 
     void checkFixedFiles(bool music, const std::set<std::string>& brokenTracks) {
+        // The pointer is optional: without its picture the magazine simply shows none.
         const FileCheck cursor = model_.files().image(kCursorImage);
-        reportFile(cursor, kCursorImage, "cursor image", kDocumentStart);
+        if (cursor.status == FileCheck::Status::Missing) {
+            model_.warning(kDocumentStart, std::string("the cursor image ") + quoted(kCursorImage) +
+                                               " does not open: the magazine shows no mouse pointer");
+        } else {
+            reportFile(cursor, kCursorImage, "cursor image", kDocumentStart);
+        }
         if (!music) {
             model_.warning(kDocumentStart, std::string("the music folder ") + kMusicFolder +
                                                " is missing: the magazine plays no music");

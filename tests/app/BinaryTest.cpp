@@ -99,7 +99,14 @@ TEST_F(PlayerRun, HelpAndVersionPrintOnStandardOutput) {
     EXPECT_EQ(output().rfind("Usage: quintora [OPTIONS] [MAGAZINE]\n", 0), 0u) << output();
     EXPECT_EQ(errors(), "");
     EXPECT_EQ(finish(start("", elsewhere(), {"--version"})), 0);
-    EXPECT_EQ(output().rfind("quintora ", 0), 0u) << output();
+    EXPECT_EQ(output(), "quintora " QUINTORA_PROJECT_VERSION "\n");
+}
+
+TEST_F(PlayerRun, TheManualPageNamesTheProgramsVersion) {
+    std::ifstream manual(QUINTORA_MANUAL);
+    std::string heading;
+    std::getline(manual, heading);
+    EXPECT_NE(heading.find("\"Quintora " QUINTORA_PROJECT_VERSION "\""), std::string::npos) << heading;
 }
 
 TEST_F(PlayerRun, UnusableArgumentsEnd2BeforeAnyWindow) {
@@ -132,14 +139,14 @@ TEST_F(PlayerRun, FindingsGoToStandardErrorAndLeaveStandardOutputAlone) {
     EXPECT_EQ(output(), "Initializing D3D device\n");
     EXPECT_NE(errors().find("data/Quintora.ZRK:2:16: error: unknown command 'Hdie'\n"), std::string::npos)
         << errors();
-    EXPECT_NE(errors().find("data/Quintora.ZRK:1:1: error: the cursor image"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("data/Quintora.ZRK:1:1: warning: the cursor image"), std::string::npos) << errors();
 }
 
 TEST_F(PlayerRun, MalformedDocumentNamesItsLineBelowTheOldWords) {
     const std::string broken = magazineWith("<m>\n<item name=\"a\">\n</m>\n");
     EXPECT_EQ(finish(start("", broken, {"--no-launcher", "--no-sound"})), 0);
     EXPECT_EQ(output(), "Initializing D3D device\n");
-    EXPECT_NE(errors().find("Quintoras error: Mag data corrupted\ndata/Quintora.ZRK:3:"), std::string::npos)
+    EXPECT_NE(errors().find("Quintoras error: Mag data corrupted\ndata/Quintora.ZRK:2:1:"), std::string::npos)
         << errors();
     EXPECT_NE(errors().find("error: Opening and ending tag mismatch"), std::string::npos) << errors();
 }

@@ -82,7 +82,9 @@ const char* const kCleanBody =
     "  <item name=\"note\" image=\"data/page.txt\"/></item>\n"
     "<item name=\"clock\" onActivate=\"SetTimer blink 0.5 3 Hide note|Activate note\"\n"
     "      onHide=\"SetTimerEnd blink Hide note\" onUp=\"PlayTrack .\\data\\Zelph Part\\Song.mod\"/>\n"
-    "<macro command=\"Open Hide cover; Activate {0}\"/>\n";
+    "<macro command=\"Open Hide cover; Activate {0}\"/>\n"
+    "<item name=\"bar\" image=\"data/pic.png\" sx=\"0\" show=\"true\" clip=\"1\"\n"
+    "      onSubmit=\"Change bar sx =0; Change bar sx +0.1 0 1; Change bar ca =255; KillTimer blink\"/>\n";
 
 TEST(CheckerTest, ACleanMagazineHasNoFinding) {
     Magazine magazine;
@@ -162,7 +164,7 @@ TEST_P(CheckerFindsTest, OneFindingAtItsLine) {
 }
 
 const BrokenCase kBroken[] = {
-    {"MalformedXml", "<item image=\"data/pic.png\">\n", 4, 0, Severity::Error, "tag mismatch"},
+    {"MalformedXml", "<item image=\"data/pic.png\">\n", 3, 1, Severity::Error, "tag mismatch"},
     {"MissingDocument", "", 1, 1, Severity::Error, "not found", nullptr, "data/Quintora.ZRK"},
     {"MissingImage", "<item\n  image=\"data/nothere.png\"/>\n", 4, 3, Severity::Error, "does not open"},
     {"UndecodableImage", "<item image=\"data/notapicture.png\"/>\n", 3, 7, Severity::Error,
@@ -219,7 +221,46 @@ const BrokenCase kBroken[] = {
      Severity::Warning, "before the document's macros"},
     {"MusicFolderMissing", "", 1, 1, Severity::Warning, "music folder", nullptr, "data/Zelph Part"},
     {"MusicFileBroken", "", 1, 1, Severity::Warning, "Broken.mod", "data/Zelph Part/Broken.mod"},
-    {"CursorMissing", "", 1, 1, Severity::Error, "cursor", nullptr, "data/cursor.png"},
+    {"MacroCallsItself", "<item name=\"a\" onSubmit=\"M\"/>\n<macro command=\"M Hide a; M\"/>\n", 4, 8,
+     Severity::Error, "macro 'M' calls itself (M -> M)"},
+    {"MacrosCallEachOther",
+     "<item name=\"a\" onSubmit=\"A\"/>\n<macro command=\"B Hide a; C\"/>\n"
+     "<macro command=\"A B\"/>\n<macro command=\"C A\"/>\n",
+     4, 8, Severity::Error, "macro 'B' calls itself (B -> C -> A -> B)"},
+    {"KillTimerTypo",
+     "<item name=\"a\" onSubmit=\"SetTimer slideshow 1 0 Hide a\"\n onEscape=\"KillTimer slidshow\"/>\n", 4,
+     2, Severity::Warning, "no SetTimer of the document creates a timer named 'slidshow', so this does "
+     "nothing; the nearest name is 'slideshow'"},
+    {"ResetTimerWithoutAnyTimer", "<item name=\"a\" onSubmit=\"ResetTimer show\"/>\n", 3, 16,
+     Severity::Warning, "and none creates any timer"},
+    {"SetTimerEndTypo",
+     "<item name=\"a\" onSubmit=\"SetTimer blink 1 0 Hide a; SetTimerEnd blnk Hide a\"/>\n", 3, 16,
+     Severity::Warning, "SetTimerEnd: no SetTimer of the document creates a timer named 'blnk'"},
+    {"TimerNameFromAMacro",
+     "<item name=\"a\" onSubmit=\"Start blink; SetTimerInit blinc Hide a\"/>\n"
+     "<macro command=\"Start SetTimer {0} 1 0 Hide a\"/>\n",
+     3, 16, Severity::Warning, "the nearest name is 'blink'"},
+    {"ShowTrueInCapitals", "<item name=\"a\"\n show=\"True\"/>\n", 4, 2, Severity::Warning,
+     "show=\"True\" reads as false, so the item starts hidden"},
+    {"ShowYes", "<item name=\"a\" show=\"yes\"/>\n", 3, 16, Severity::Warning, "reads as false"},
+    {"ClipOn", "<item name=\"a\" clip=\"on\"/>\n", 3, 16, Severity::Warning, "does not clip its children"},
+    {"NegativeWidth", "<item name=\"a\" w=\"-20\"/>\n", 3, 16, Severity::Warning, "negative size"},
+    {"NegativeScale", "<item name=\"a\" sy=\"-1\"/>\n", 3, 16, Severity::Warning, "negative scale"},
+    {"ChangeColourPast255", "<item name=\"a\" onSubmit=\"Change a cr =300\"/>\n", 3, 16, Severity::Warning,
+     "the colour channel cr is set to 300"},
+    {"ChangeColourBoundPast255", "<item name=\"a\" onSubmit=\"Change a cb +10 0 300\"/>\n", 3, 16,
+     Severity::Warning, "the bound 300 lets the colour channel cb"},
+    {"ChangeNegativeHeight", "<item name=\"a\" onSubmit=\"Change a h =-4\"/>\n", 3, 16, Severity::Warning,
+     "the size h is set to -4"},
+    {"ChangeScaleTimesZero", "<item name=\"a\" onSubmit=\"Change a sx *0\"/>\n", 3, 16, Severity::Warning,
+     "multiplied by 0"},
+    {"ChangeNegativeScaleBound", "<item name=\"a\" onSubmit=\"Change a sy -0.5 -1 1\"/>\n", 3, 16,
+     Severity::Warning, "the bound -1 lets the scale sy"},
+    {"EventInLowerCase", "<item name=\"a\"\n   onsubmit=\"Hide a\"/>\n", 4, 4, Severity::Error,
+     "did you mean 'onSubmit'?"},
+    {"EventOneLetterOff", "<item name=\"a\" onSubmt=\"Hide a\"/>\n", 3, 16, Severity::Error,
+     "no event runs it; did you mean 'onSubmit'?"},
+    {"CursorMissing", "", 1, 1, Severity::Warning, "no mouse pointer", nullptr, "data/cursor.png"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CheckerFindsTest, ::testing::ValuesIn(kBroken),
