@@ -106,8 +106,9 @@ class DocumentWalk {
         for (const char* handler : handlerAttributeNames()) {
             if (lowerCased(handler) != lowerCased(name) && editDistance(handler, name) != 1) continue;
             model_.error(element.attributePosition(name),
-                         "attribute " + quoted(name) + " means nothing to an item, so no event runs it; did " +
-                             "you mean " + quoted(handler) + "?");
+                         "attribute " + quoted(name) +
+                             " means nothing to an item, so no event runs it; did " + "you mean " +
+                             quoted(handler) + "?");
             return;
         }
         const bool suggested =

@@ -64,7 +64,8 @@ double numberValue(const std::string& text) {
     (void)end;
     if (error == std::errc::result_out_of_range) {
         const std::size_t e = text.find_first_of("eE");
-        value = (e != std::string::npos && text[e + 1] == '-') ? 0.0 : std::numeric_limits<double>::infinity();
+        value =
+            (e != std::string::npos && text[e + 1] == '-') ? 0.0 : std::numeric_limits<double>::infinity();
     }
     return negative ? -value : value;
 }
@@ -274,15 +275,18 @@ void LineChecker::checkChange(const std::string& args, const LineSite& site) {
 // 44), and a negative size or scale turns the picture inside out. A scale of 0 is left alone: it is how
 // a bar starts empty and grows.
 void LineChecker::checkChangeValues(const std::string& field, const std::string& operation,
-                                    const std::string& lower, const std::string& upper, const LineSite& site) {
+                                    const std::string& lower, const std::string& upper,
+                                    const LineSite& site) {
     const char first = field.empty() ? '\0' : field[0];
     const char second = field.size() > 1 ? field[1] : '\0';
-    const bool colour = first == 'c' && std::string("rgba").find(second) != std::string::npos && second != '\0';
+    const bool colour =
+        first == 'c' && std::string("rgba").find(second) != std::string::npos && second != '\0';
     const bool size = first == 'w' || first == 'h';
     const bool scale = first == 's' && (second == 'x' || second == 'y');
     if (!colour && !size && !scale) return;
-    const std::string what = colour ? "the colour channel " + field.substr(0, 2)
-                                    : (size ? std::string("the size ") + first : "the scale " + field.substr(0, 2));
+    const std::string what =
+        colour ? "the colour channel " + field.substr(0, 2)
+               : (size ? std::string("the size ") + first : "the scale " + field.substr(0, 2));
     const auto unusable = [&](double value) { return colour ? value < 0 || value > 255 : value < 0; };
     const std::string range = colour ? " (a channel holds 0 to 255 and keeps only the low byte)"
                                      : " (a negative value mirrors or hides the picture)";

@@ -62,8 +62,8 @@ class LineChecker {
     };
     std::set<std::string> createdTimers_;  // the names SetTimer is given anywhere
     std::vector<TimerUse> timerUses_;      // the other timer commands, judged once all are known
-    std::set<std::string> expanded_;  // macro calls already followed, so that each is checked once
-    int expansionsLeft_ = 0;          // for the line being checked
+    std::set<std::string> expanded_;       // macro calls already followed, so that each is checked once
+    int expansionsLeft_ = 0;               // for the line being checked
     // Built-in and macro names by their lower-case spelling, for suggestions; filled on first need.
     std::multimap<std::string, std::string> suggestions_;
 };

@@ -119,8 +119,8 @@ void reportMacroCycles(MagazineModel& model) {
     const Graph graph = callGraph(model, model.macros());
     for (const std::vector<std::size_t>& component : components(graph)) {
         const std::size_t only = component.front();
-        const bool selfCall = std::find(graph.calls[only].begin(), graph.calls[only].end(), only) !=
-                              graph.calls[only].end();
+        const bool selfCall =
+            std::find(graph.calls[only].begin(), graph.calls[only].end(), only) != graph.calls[only].end();
         if (component.size() == 1 && !selfCall) continue;
         const auto definedFirst = [&graph](std::size_t a, std::size_t b) {
             const XmlPosition pa = graph.macros[a]->element.position();

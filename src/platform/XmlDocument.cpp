@@ -71,9 +71,9 @@ bool scannable(const std::string& bytes) {
 // followed through the parser's own element callbacks, so that nesting is never guessed from the text.
 struct FirstError {
     XmlError error;
-    std::size_t started = 0;               // start tags seen so far
-    std::vector<std::size_t> open;         // the start tags not yet closed, innermost last
-    std::optional<std::size_t> leftOpen;   // the one the first error is about
+    std::size_t started = 0;              // start tags seen so far
+    std::vector<std::size_t> open;        // the start tags not yet closed, innermost last
+    std::optional<std::size_t> leftOpen;  // the one the first error is about
 };
 
 FirstError* firstErrorOf(void* context) {
@@ -86,7 +86,8 @@ void keepFirstError(void* context, xmlErrorPtr error) {
         return;
     first->error.message = trimmedMessage(error->message);
     first->error.position = XmlPosition{error->line, error->int2 > 0 ? error->int2 : 1};
-    const bool tagLeftOpen = error->code == XML_ERR_TAG_NAME_MISMATCH || error->code == XML_ERR_TAG_NOT_FINISHED;
+    const bool tagLeftOpen =
+        error->code == XML_ERR_TAG_NAME_MISMATCH || error->code == XML_ERR_TAG_NOT_FINISHED;
     if (tagLeftOpen && !first->open.empty()) first->leftOpen = first->open.back();
 }
 

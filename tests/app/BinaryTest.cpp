@@ -139,7 +139,8 @@ TEST_F(PlayerRun, FindingsGoToStandardErrorAndLeaveStandardOutputAlone) {
     EXPECT_EQ(output(), "Initializing D3D device\n");
     EXPECT_NE(errors().find("data/Quintora.ZRK:2:16: error: unknown command 'Hdie'\n"), std::string::npos)
         << errors();
-    EXPECT_NE(errors().find("data/Quintora.ZRK:1:1: warning: the cursor image"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("data/Quintora.ZRK:1:1: warning: the cursor image"), std::string::npos)
+        << errors();
 }
 
 TEST_F(PlayerRun, MalformedDocumentNamesItsLineBelowTheOldWords) {

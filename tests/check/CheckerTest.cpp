@@ -229,7 +229,8 @@ const BrokenCase kBroken[] = {
      4, 8, Severity::Error, "macro 'B' calls itself (B -> C -> A -> B)"},
     {"KillTimerTypo",
      "<item name=\"a\" onSubmit=\"SetTimer slideshow 1 0 Hide a\"\n onEscape=\"KillTimer slidshow\"/>\n", 4,
-     2, Severity::Warning, "no SetTimer of the document creates a timer named 'slidshow', so this does "
+     2, Severity::Warning,
+     "no SetTimer of the document creates a timer named 'slidshow', so this does "
      "nothing; the nearest name is 'slideshow'"},
     {"ResetTimerWithoutAnyTimer", "<item name=\"a\" onSubmit=\"ResetTimer show\"/>\n", 3, 16,
      Severity::Warning, "and none creates any timer"},

@@ -97,11 +97,11 @@ TEST(XmlPositionTest, ATagLeftOpenIsReportedWhereItOpens) {
         int column;
     };
     const Row rows[] = {
-        {"<m>\n  <item name=\"a\">\n</m>\n", 2, 3},                           // closed by the parent
-        {"<m>\n<a/> <a>\n</m>\n", 2, 6},                                      // after an empty one
-        {"<m>\n<a><a></a>\n</m>\n", 2, 1},                                    // the outer one stays open
-        {"<m>\n<a>\n  <b>\n", 3, 3},                                           // the file ends
-        {"<m>\n<a></b>\n</m>\n", 2, 1},                                       // closed by another name
+        {"<m>\n  <item name=\"a\">\n</m>\n", 2, 3},                     // closed by the parent
+        {"<m>\n<a/> <a>\n</m>\n", 2, 6},                                // after an empty one
+        {"<m>\n<a><a></a>\n</m>\n", 2, 1},                              // the outer one stays open
+        {"<m>\n<a>\n  <b>\n", 3, 3},                                    // the file ends
+        {"<m>\n<a></b>\n</m>\n", 2, 1},                                 // closed by another name
         {"<m>\n<!-- <a> -->\n  <a x=\"1\"\n  y=\"2\">\n</m>\n", 3, 3},  // a comment does not count
     };
     TempFolder folder;
