@@ -130,6 +130,18 @@ TEST_F(PlayerRun, CheckReportsFindingsAndExitCodes) {
     EXPECT_NE(output().find("data/Quintora.ZRK:2:16: error: unknown command 'Hdie'"), std::string::npos)
         << output();
     EXPECT_EQ(errors(), "");
+
+    EXPECT_EQ(finish(start("", elsewhere(), {"--check", "--format=json", broken})), 1);
+    EXPECT_EQ(output().rfind("[\n  {\"file\": \"data/Quintora.ZRK\", ", 0), 0u) << output();
+    EXPECT_NE(
+        output().find("\"line\": 2, \"column\": 16, \"severity\": \"error\", \"message\": \"unknown command"),
+        std::string::npos)
+        << output();
+    EXPECT_EQ(finish(start("", elsewhere(), {"--check", "--format=json", QUINTORA_SOURCE_DIR})), 0);
+    EXPECT_EQ(output(), "[]\n");
+    EXPECT_EQ(finish(start("", elsewhere(), {"--check", "--list", QUINTORA_SOURCE_DIR})), 0);
+    EXPECT_EQ(output().rfind("NAME ", 0), 0u) << output();
+    EXPECT_NE(output().find("\ncover "), std::string::npos) << output();
 }
 
 TEST_F(PlayerRun, FindingsGoToStandardErrorAndLeaveStandardOutputAlone) {

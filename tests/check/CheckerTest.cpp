@@ -126,6 +126,47 @@ TEST(CheckerTest, PrintingStopsAtTheCapAndCountsTheRest) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
 }
 
+TEST(CheckerTest, JsonHoldsEveryFindingEscaped) {
+    const std::vector<Finding> findings = {
+        {"data/Quintora.ZRK", {3, 16}, Severity::Error, "unknown command 'Hdie'"},
+        {"data/Quintora.ZRK", {0, 0}, Severity::Warning, "quote \" backslash \\ tab \t line\n bell \x07"},
+        {"data/Quintora.ZRK", {4, 2}, Severity::Warning, "caf\xC3\xA9 and Windows-1252 caf\xE9"},
+    };
+    EXPECT_EQ(findingsAsJson({}), "[]");
+    EXPECT_EQ(findingsAsJson(findings),
+              "[\n"
+              "  {\"file\": \"data/Quintora.ZRK\", \"line\": 3, \"column\": 16, \"severity\": \"error\", "
+              "\"message\": \"unknown command 'Hdie'\"},\n"
+              "  {\"file\": \"data/Quintora.ZRK\", \"line\": 1, \"column\": 1, \"severity\": \"warning\", "
+              "\"message\": \"quote \\\" backslash \\\\ tab \\t line\\n bell \\u0007\"},\n"
+              "  {\"file\": \"data/Quintora.ZRK\", \"line\": 4, \"column\": 2, \"severity\": \"warning\", "
+              "\"message\": \"caf\xC3\xA9 and Windows-1252 caf\\uFFFD\"}\n"
+              "]");
+}
+
+TEST(CheckerTest, JsonFormOfTheCheckCommandKeepsTheExitCode) {
+    Magazine magazine;
+    magazine.write("data/Quintora.ZRK", document("<item name=\"a\" onSubmit=\"Hdie a\"/>\n"));
+    std::FILE* out = std::tmpfile();
+    CheckOptions options;
+    options.format = CheckOptions::Format::Json;
+    EXPECT_EQ(runCheckCommand(out, options), kExitCheckErrors);
+    std::rewind(out);
+    std::string text;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
+    std::fclose(out);
+    EXPECT_EQ(text,
+              "[\n  {\"file\": \"data/Quintora.ZRK\", \"line\": 3, \"column\": 16, \"severity\": "
+              "\"error\", \"message\": \"unknown command 'Hdie'\"}\n]\n");
+
+    magazine.write("data/Quintora.ZRK", document(kCleanBody));
+    out = std::tmpfile();
+    EXPECT_EQ(runCheckCommand(out, options), kExitCheckClean);
+    EXPECT_EQ(std::ftell(out), 3);  // "[]\n"
+    std::fclose(out);
+}
+
 struct BrokenCase {
     const char* what;
     std::string body;  // the document's body; null document when `noDocument`
