@@ -20,6 +20,11 @@ namespace quintora {
 namespace {
 
 constexpr const char* kCursorImage = ".\\data\\cursor.png";
+
+// What a decoding library printed about a file, as the tail of the finding about it.
+std::string librarySaid(const std::string& messages) {
+    return messages.empty() ? std::string() : " (" + messages + ")";
+}
 const XmlPosition kDocumentStart{1, 1};
 
 class DocumentWalk {
@@ -27,7 +32,7 @@ class DocumentWalk {
     explicit DocumentWalk(const std::string& file) : model_(file), lines_(model_) {}
 
     std::vector<Finding> run(const XmlElement& root) {
-        std::set<std::string> brokenTracks;
+        std::map<std::string, std::string> brokenTracks;
         const bool music = model_.files().scanMusic(kMusicFolder, brokenTracks);
         collectItems(root);
         collectMacros(root);
@@ -199,8 +204,13 @@ class DocumentWalk {
             return false;
         }
         if (found.status == FileCheck::Status::Undecodable) {
-            model_.error(at, "the " + what + " " + quoted(name) + " does not decode");
+            model_.error(at, "the " + what + " " + quoted(name) + " does not decode" +
+                                 librarySaid(found.libraryMessages));
             return false;
+        }
+        if (!found.libraryMessages.empty()) {
+            model_.warning(at, "the " + what + " " + quoted(name) +
+                                   " decodes, but its decoder says: " + found.libraryMessages);
         }
         if (!found.foundAs.empty()) {
             model_.warning(at, "the " + what + " " + quoted(name) + " opens " + quoted(found.foundAs) +
@@ -286,7 +296,7 @@ class DocumentWalk {
         }
     }
 
-    void checkFixedFiles(bool music, const std::set<std::string>& brokenTracks) {
+    void checkFixedFiles(bool music, const std::map<std::string, std::string>& brokenTracks) {
         // The pointer is optional: without its picture the magazine simply shows none.
         const FileCheck cursor = model_.files().image(kCursorImage);
         if (cursor.status == FileCheck::Status::Missing) {
@@ -299,9 +309,9 @@ class DocumentWalk {
             model_.warning(kDocumentStart, std::string("the music folder ") + kMusicFolder +
                                                " is missing: the magazine plays no music");
         }
-        for (const std::string& name : brokenTracks) {
+        for (const auto& [name, said] : brokenTracks) {
             std::string message = std::string("the music file ") + quoted(name) + " in " + kMusicFolder +
-                                  " does not load and is skipped";
+                                  " does not load and is skipped" + librarySaid(said);
             const std::string tail = name.size() >= 4 ? lowerCased(name.substr(name.size() - 4)) : "";
             if (tail == ".mp3" || tail == ".ogg") {
                 message += " (only the endings .mp3 and .ogg in lower case are read as streams)";

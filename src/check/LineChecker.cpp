@@ -361,8 +361,9 @@ void LineChecker::checkPlaySfx(const std::string& args, const LineSite& site) {
         model_.error(site.position(), "PlaySfx: the sound effect " + quoted(args) + " does not open" +
                                           ownNameHint(args, "PlaySfx") + site.via);
     } else if (found.status == FileCheck::Status::Undecodable) {
+        const std::string said = found.libraryMessages.empty() ? "" : " (" + found.libraryMessages + ")";
         model_.error(site.position(),
-                     "PlaySfx: the sound effect " + quoted(args) + " does not decode" + site.via);
+                     "PlaySfx: the sound effect " + quoted(args) + " does not decode" + said + site.via);
     } else if (!found.foundAs.empty()) {
         model_.warning(site.position(), "PlaySfx: " + quoted(args) + " opens " + quoted(found.foundAs) +
                                             ", whose name differs in letter case" + site.via);

@@ -2,6 +2,7 @@
 // closing the presentation, as the operating system sees the exit codes, and what reaches the settings;
 // its command line; and what it says about broken documents.
 #include "PlayerRun.h"
+#include "testing/BadFilterPng.h"
 
 namespace {
 
@@ -153,6 +154,21 @@ TEST_F(PlayerRun, FindingsGoToStandardErrorAndLeaveStandardOutputAlone) {
         << errors();
     EXPECT_NE(errors().find("data/Quintora.ZRK:1:1: warning: the cursor image"), std::string::npos)
         << errors();
+}
+
+TEST_F(PlayerRun, ADecoderMessageComesAsAFindingAboutItsFile) {
+    const std::string broken =
+        magazineWith("<m>\n<item image=\"data/bad.png\" onEscape=\"ExitApp\"/>\n</m>\n");
+    std::ofstream(broken + "/data/bad.png", std::ios::binary) << quintora::test::kBadFilterPng;
+    EXPECT_EQ(finish(start("wait 300\nkey Escape\n", broken, {"--no-launcher", "--no-sound"})), 0);
+    EXPECT_NE(
+        errors().find("data/Quintora.ZRK:2:7: error: the image 'data/bad.png' does not decode (libpng error: "
+                      "bad adaptive filter value)\n"),
+        std::string::npos)
+        << errors();
+    // Not also as the library's own raw line.
+    EXPECT_EQ(errors().find("\nlibpng"), std::string::npos) << errors();
+    EXPECT_NE(errors().rfind("libpng", 0), 0u) << errors();
 }
 
 TEST_F(PlayerRun, MalformedDocumentNamesItsLineBelowTheOldWords) {

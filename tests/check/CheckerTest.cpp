@@ -16,6 +16,7 @@
 #include "script/DocumentLoader.h"
 #include "soundgen/ModuleFile.h"
 #include "soundgen/SoundFile.h"
+#include "testing/BadFilterPng.h"
 
 namespace quintora {
 namespace {
@@ -42,6 +43,7 @@ class Magazine {
         // UTF-8: the e with an acute accent has a Windows-1252 cell, the arrow on line 2 has none.
         folder_.write("data/arrows.txt", "Caf\xC3\xA9\nleft \xE2\x86\x90 right\n");
         folder_.write("data/notapicture.png", "text, not a picture");
+        folder_.write("data/badfilter.png", std::string(test::kBadFilterPng));
         soundgen::writeSound(folder_.path() + "/data/tick.wav", soundgen::FileKind::Wav, 22050, 1,
                              soundgen::sineFrames(22050, 1, 440, 0.1, 0.5));
         soundgen::writeMod(folder_.path() + "/data/Zelph Part/Song.mod", soundgen::testModule(1));
@@ -210,6 +212,8 @@ const BrokenCase kBroken[] = {
     {"MissingImage", "<item\n  image=\"data/nothere.png\"/>\n", 4, 3, Severity::Error, "does not open"},
     {"UndecodableImage", "<item image=\"data/notapicture.png\"/>\n", 3, 7, Severity::Error,
      "does not decode"},
+    {"DecoderMessage", "<item image=\"data/badfilter.png\"/>\n", 3, 7, Severity::Error,
+     "does not decode (libpng error: bad adaptive filter value)"},
     {"ImageInOtherCase", "<item image=\"data/PIC.png\"/>\n", 3, 7, Severity::Warning, "letter case"},
     {"TagsInsideAComment", "<!-- <item image='x'> -->\n<item image=\"data/no.png\"/>\n", 4, 7,
      Severity::Error, "does not open"},
