@@ -74,6 +74,7 @@ struct FirstError {
     std::size_t started = 0;              // start tags seen so far
     std::vector<std::size_t> open;        // the start tags not yet closed, innermost last
     std::optional<std::size_t> leftOpen;  // the one the first error is about
+    std::string leftOpenName;             // its name, as the parser's message gives it
 };
 
 FirstError* firstErrorOf(void* context) {
@@ -88,7 +89,10 @@ void keepFirstError(void* context, xmlErrorPtr error) {
     first->error.position = XmlPosition{error->line, error->int2 > 0 ? error->int2 : 1};
     const bool tagLeftOpen =
         error->code == XML_ERR_TAG_NAME_MISMATCH || error->code == XML_ERR_TAG_NOT_FINISHED;
-    if (tagLeftOpen && !first->open.empty()) first->leftOpen = first->open.back();
+    if (tagLeftOpen && !first->open.empty() && error->str1 != nullptr) {
+        first->leftOpen = first->open.back();
+        first->leftOpenName = error->str1;
+    }
 }
 
 void startElementFollowed(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
@@ -106,11 +110,12 @@ void endElementFollowed(void* context, const xmlChar* name, const xmlChar* prefi
     if (!first->open.empty()) first->open.pop_back();
 }
 
-// Where the start tag counted `index` in document order stands; unknown when the text cannot be scanned.
-XmlPosition startTagPosition(const std::string& bytes, std::size_t index) {
+// Where the start tag counted `index` in document order stands; unknown when the text cannot be scanned
+// or the tag found there is not the one named.
+XmlPosition startTagPosition(const std::string& bytes, std::size_t index, const std::string& name) {
     if (!scannable(bytes)) return {};
     const XmlSourceMap map(bytes);
-    if (index >= map.startTags().size()) return {};
+    if (index >= map.startTags().size() || map.tagName(map.startTags()[index]) != name) return {};
     return map.position(map.startTags()[index]);
 }
 
@@ -328,7 +333,7 @@ bool XmlDocument::load(const std::string& path) {
             error_.message = first.error.message;
             error_.position = first.error.position;
             if (first.leftOpen) {
-                const XmlPosition opened = startTagPosition(bytes, *first.leftOpen);
+                const XmlPosition opened = startTagPosition(bytes, *first.leftOpen, first.leftOpenName);
                 if (opened.line > 0) error_.position = opened;
             }
         } else {
