@@ -20,12 +20,12 @@ namespace quintora {
 namespace {
 
 constexpr const char* kCursorImage = ".\\data\\cursor.png";
+const XmlPosition kDocumentStart{1, 1};
 
 // What a decoding library printed about a file, as the tail of the finding about it.
 std::string librarySaid(const std::string& messages) {
     return messages.empty() ? std::string() : " (" + messages + ")";
 }
-const XmlPosition kDocumentStart{1, 1};
 
 class DocumentWalk {
   public:
@@ -112,7 +112,7 @@ class DocumentWalk {
             if (lowerCased(handler) != lowerCased(name) && editDistance(handler, name) != 1) continue;
             model_.error(element.attributePosition(name),
                          "attribute " + quoted(name) +
-                             " means nothing to an item, so no event runs it; did " + "you mean " +
+                             " means nothing to an item, so no event runs it; did you mean " +
                              quoted(handler) + "?");
             return;
         }

@@ -295,9 +295,12 @@ void LineChecker::checkChangeValues(const std::string& field, const std::string&
         if (operation[0] == '=' && unusable(value)) {
             model_.warning(site.position(), "Change: " + what + " is set to " + operation.substr(1) +
                                                 ", which cannot work" + range + site.via);
-        } else if (operation[0] == '*' && scale && value <= 0) {
+        } else if (operation[0] == '*' && scale && value == 0) {
             model_.warning(site.position(), "Change: " + what + " is multiplied by " + operation.substr(1) +
                                                 ", after which no multiplication brings it back" + site.via);
+        } else if (operation[0] == '*' && value < 0) {
+            model_.warning(site.position(), "Change: " + what + " is multiplied by " + operation.substr(1) +
+                                                ", which turns it negative" + range + site.via);
         }
     }
     for (const std::string& bound : {lower, upper}) {

@@ -300,6 +300,8 @@ const BrokenCase kBroken[] = {
      "the size h is set to -4"},
     {"ChangeScaleTimesZero", "<item name=\"a\" onSubmit=\"Change a sx *0\"/>\n", 3, 16, Severity::Warning,
      "multiplied by 0"},
+    {"ChangeWidthTimesNegative", "<item name=\"a\" onSubmit=\"Change a w *-1\"/>\n", 3, 16, Severity::Warning,
+     "the size w is multiplied by -1"},
     {"ChangeNegativeScaleBound", "<item name=\"a\" onSubmit=\"Change a sy -0.5 -1 1\"/>\n", 3, 16,
      Severity::Warning, "the bound -1 lets the scale sy"},
     {"EventInLowerCase", "<item name=\"a\"\n   onsubmit=\"Hide a\"/>\n", 4, 4, Severity::Error,
