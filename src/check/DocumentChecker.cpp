@@ -176,11 +176,11 @@ class DocumentWalk {
     // as false, and a negative size or scale turns the picture inside out (a scale of 0 is how a bar
     // starts empty, and stays allowed).
     void checkValue(const XmlElement& element, const std::string& name) {
-        const std::string text = element.attribute(name).value_or("");
         if (name == "show" || name == "clip") {
+            const std::string text = element.attribute(name).value_or("");
+            if (text.size() > 4 || text == "true" || text == "TRUE") return;  // true as the loader reads it
             const std::string lower = lowerCased(text);
-            const bool meantTrue = lower == "true" || lower == "yes" || lower == "on";
-            if (!meantTrue || readFlag(element, name, false)) return;
+            if (lower != "true" && lower != "yes" && lower != "on") return;
             const std::string effect =
                 name == "show" ? "the item starts hidden" : "the item does not clip its children";
             model_.warning(element.attributePosition(name),
@@ -189,6 +189,7 @@ class DocumentWalk {
         } else if (name == "w" || name == "h" || name == "sx" || name == "sy") {
             const float value = readNumber(element, name, 0);
             if (!(value < 0)) return;
+            const std::string text = element.attribute(name).value_or("");
             const std::string what = name.size() == 1 ? "size" : "scale";
             model_.warning(element.attributePosition(name),
                            name + "=\"" + text + "\" is a negative " + what +

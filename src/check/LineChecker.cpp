@@ -284,11 +284,11 @@ void LineChecker::checkChangeValues(const std::string& field, const std::string&
     const bool size = first == 'w' || first == 'h';
     const bool scale = first == 's' && (second == 'x' || second == 'y');
     if (!colour && !size && !scale) return;
-    const std::string what =
-        colour ? "the colour channel " + field.substr(0, 2)
-               : (size ? std::string("the size ") + first : "the scale " + field.substr(0, 2));
+    const std::string what = colour ? "the colour channel " + field.substr(0, 2)
+                             : size ? std::string("the size ") + first
+                                    : "the scale " + field.substr(0, 2);
     const auto unusable = [&](double value) { return colour ? value < 0 || value > 255 : value < 0; };
-    const std::string range = colour ? " (a channel holds 0 to 255 and keeps only the low byte)"
+    const char* const range = colour ? " (a channel holds 0 to 255 and keeps only the low byte)"
                                      : " (a negative value mirrors or hides the picture)";
     if (operation.size() > 1 && isNumber(operation.substr(1))) {
         const double value = numberValue(operation.substr(1));
