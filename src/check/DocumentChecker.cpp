@@ -106,10 +106,10 @@ class DocumentWalk {
     }
 
     // The same for an item, naming the event attributes when it looks like one. One that is an event
-    // attribute but for the letter case or one letter is an error: the button it was meant for is dead.
+    // attribute but for the letter case and one letter is an error: the button it was meant for is dead.
     void unknownItemAttribute(const XmlElement& element, const std::string& name) {
         for (const char* handler : handlerAttributeNames()) {
-            if (lowerCased(handler) != lowerCased(name) && editDistance(handler, name) != 1) continue;
+            if (editDistance(lowerCased(handler), lowerCased(name)) > 1) continue;
             model_.error(element.attributePosition(name),
                          "attribute " + quoted(name) +
                              " means nothing to an item, so no event runs it; did you mean " +

@@ -308,6 +308,8 @@ const BrokenCase kBroken[] = {
      "did you mean 'onSubmit'?"},
     {"EventOneLetterOff", "<item name=\"a\" onSubmt=\"Hide a\"/>\n", 3, 16, Severity::Error,
      "no event runs it; did you mean 'onSubmit'?"},
+    {"EventInOtherCaseAndOneLetterOff", "<item name=\"a\" onhoveroof=\"Hide a\"/>\n", 3, 16, Severity::Error,
+     "did you mean 'onHoverOff'?"},
     {"CursorMissing", "", 1, 1, Severity::Warning, "no mouse pointer", nullptr, "data/cursor.png"},
 };
 
