@@ -430,7 +430,8 @@ std::vector<Row> rows() {
          [](const Magazine& m) {
              const std::string out = Magazine::contents(m.scratch("stdout.txt"));
              EXPECT_EQ(out.find("outside.wav"), std::string::npos) << out;
-             EXPECT_EQ(out.find("sfx.wav"), std::string::npos) << out;
+             EXPECT_NE(out.find("Error: ..\\sfx.wav\n"), std::string::npos) << "not played: " << out;
+             EXPECT_NE(out.find("Error: data\\..\\..\\sfx.wav\n"), std::string::npos) << out;
          }});
     // Folders named like a URL's scheme once let the text as written reach the opener.
     table.push_back({"Execute of names that read as URLs or options",
