@@ -180,8 +180,10 @@ windows: windows-setup configure
 # Left out under Wine, as they test what only Linux does: names that differ only in letter case are one
 # file on Windows (so it opens as written, the checker has no letter case to warn about, and three such
 # files cannot be made); messages and findings name files with Windows' backslashes; pictures decode
-# without libpng, so there is no libpng message to report; and the C library's dup2 returns 0.
-WIN_LINUX_ONLY_TESTS = ContentPath\.ResolvesWindowsSpellings|ContentPath\.RelativePathsResolveAgainstTheWorkingDirectory|TheScanOrdersNamesAsTheirUpperCaseLettersCompare|OneFindingAtItsLine/ImageInOtherCase|XmlPositionTest\.LoadFailuresSayWhy|JsonFormOfTheCheckCommandKeepsTheExitCode|OneFindingAtItsLine/DecoderMessage|StandardErrorWritesWhereItDidBeforeOnceFinished
+# without libpng, so there is no libpng message to report; the C library's dup2 returns 0; and Windows
+# has no FIFOs, no links a test can make under Wine, and no /etc/passwd to lead outside to (such names
+# are refused there as not found).
+WIN_LINUX_ONLY_TESTS = OneFindingAtItsLine/(ImageOutside|TextFileLinkedOutside|PlaySfxOutside|MusicFolderOutside|ImageIsAFifo|DocumentIsAFifo)|ContentPath\.ResolvesWindowsSpellings|ContentPath\.RelativePathsResolveAgainstTheWorkingDirectory|TheScanOrdersNamesAsTheirUpperCaseLettersCompare|OneFindingAtItsLine/ImageInOtherCase|XmlPositionTest\.LoadFailuresSayWhy|JsonFormOfTheCheckCommandKeepsTheExitCode|OneFindingAtItsLine/DecoderMessage|StandardErrorWritesWhereItDidBeforeOnceFinished
 
 windows-test: windows
 	@cd $(WIN_BUILD) && env $(TEST_ENV) ctest --output-on-failure -j $(JOBS) -E '$(WIN_LINUX_ONLY_TESTS)'

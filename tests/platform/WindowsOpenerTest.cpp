@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "TempFolder.h"
+#include "platform/ContentSource.h"
 #include "platform/Opener.h"
 
 namespace quintora {
@@ -31,9 +32,12 @@ class WindowsOpenerTest : public ::testing::Test {
         _putenv_s("QUINTORA_OPENER", opener.string().c_str());
         previous_ = fs::current_path();
         fs::current_path(magazine_);
+        // The suite reads its fixtures from anywhere; Execute is confined to the magazine folder here.
+        useContentSource(folderContentSource("."));
         openerRateLimit().reset();
     }
     void TearDown() override {
+        useContentSource(folderContentSource("/"));
         fs::current_path(previous_);
         _putenv_s("QUINTORA_OPENER", "");
         openerRateLimit().reset();

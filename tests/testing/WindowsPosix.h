@@ -30,3 +30,8 @@ inline char* mkdtemp(char* pattern) {
     }
     return nullptr;
 }
+
+// Windows has no FIFOs: the rows that make one cannot run there and are left out (Makefile).
+inline int mkfifo(const char*, int) {
+    return -1;
+}
