@@ -5,6 +5,7 @@
 #include "check/DocumentChecker.h"
 #include "gfx/TextureCache.h"
 #include "platform/XmlDocument.h"
+#include "scene/TextFileMemo.h"
 #include "script/DocumentLoader.h"
 
 namespace quintora {
@@ -23,9 +24,12 @@ bool loadAndReport(Finding& failure, XmlError::Kind& kind) {
     }
     // The pictures decode on the other cores while the loader builds the items that show them.
     textureCache().prefetch(documentImageNames(document));
+    // The check takes the texts the loader reads instead of reading them again.
+    textFileMemo().start();
     const bool loaded = loadDocumentFrom(document);
     textureCache().endPrefetch();
     printFindings(checkDocument(document, file), stderr, kFindingsShownOnLoad);
+    textFileMemo().stop();
     return loaded;
 }
 

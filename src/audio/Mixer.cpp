@@ -136,7 +136,10 @@ Mixer::Handle Mixer::createStream(const std::string& path) {
 }
 
 Mixer::Handle Mixer::loadSample(const std::string& path, int maxPlaybacks) {
-    auto data = SampleData::load(path);
+    return loadSample(SampleData::load(path), maxPlaybacks);
+}
+
+Mixer::Handle Mixer::loadSample(std::shared_ptr<const SampleData> data, int maxPlaybacks) {
     if (!data || maxPlaybacks < 1) return 0;
     std::lock_guard lock(mutex_);
     const Handle handle = nextHandle_++;

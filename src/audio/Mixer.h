@@ -54,6 +54,8 @@ class Mixer {
     Handle loadModule(const std::string& path);
     Handle createStream(const std::string& path);
     Handle loadSample(const std::string& path, int maxPlaybacks);
+    // A sample decoded before (SampleData::load); 0 for null.
+    Handle loadSample(std::shared_ptr<const SampleData> data, int maxPlaybacks);
     // Stops and frees a module, stream or sample (with all its playbacks). False for an unknown handle.
     bool free(Handle h);
 

@@ -55,6 +55,9 @@ bool isStreamName(const std::string& path) {
 void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder) {
     // With sound off nothing could load: the scan stays quiet instead of failing on every file.
     if (!soundEnabled()) return;
+    std::error_code error;
+    list.scan =
+        Playlist::Scan{true, folder, std::filesystem::is_directory(resolveContentPath(folder), error), {}};
     for (const std::string& name : regularFiles(folder)) {
         const std::string path = folder + name;
         std::unique_ptr<SoundChannel> track;
@@ -68,6 +71,8 @@ void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::st
         if (track->IsLoaded()) {
             list.append(std::move(track));
             delta = kProgressPerTrack;
+        } else {
+            list.scan.skipped.insert(name);
         }
         if (progress) progress(delta);
     }

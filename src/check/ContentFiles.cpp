@@ -7,10 +7,15 @@
 #include <system_error>
 
 #include "audio/ModuleSource.h"
+#include "audio/Playlist.h"
 #include "audio/SampleData.h"
+#include "audio/SfxCache.h"
+#include "audio/SoundSystem.h"
 #include "audio/StreamDecoder.h"
 #include "gfx/TextureCache.h"
 #include "platform/ContentPath.h"
+#include "scene/Sprite.h"
+#include "scene/TextFileMemo.h"
 
 namespace quintora {
 
@@ -70,7 +75,10 @@ FileCheck ContentFiles::text(const std::string& name) {
     const auto known = texts_.find(name);
     if (known != texts_.end()) return known->second;
     FileCheck result = locateContentFile(name);
-    if (result.status == FileCheck::Status::Fine) {
+    // A text the loader has read opened; only one it has not read is opened here.
+    const bool read = textFileMemo().find(name, kMaxTextFileBytes) != nullptr ||
+                      textFileMemo().find(name, kMaxTextVisualBytes) != nullptr;
+    if (result.status == FileCheck::Status::Fine && !read) {
         std::FILE* file = std::fopen(resolveContentPath(name).c_str(), "rb");
         if (file == nullptr) {
             result.status = FileCheck::Status::Undecodable;
@@ -85,13 +93,22 @@ FileCheck ContentFiles::soundEffect(const std::string& name) {
     const auto known = sounds_.find(name);
     if (known != sounds_.end()) return known->second;
     FileCheck result = locateContentFile(name);
-    if (result.status == FileCheck::Status::Fine && !SampleData::load(resolveContentPath(name))) {
+    // In the player (sound on) the effect cache decodes it, once for the check and for playing it.
+    if (result.status == FileCheck::Status::Fine &&
+        !(soundEnabled() ? sfxCache().loads(name) : SampleData::load(resolveContentPath(name)) != nullptr)) {
         result.status = FileCheck::Status::Undecodable;
     }
     return sounds_.emplace(name, result).first->second;
 }
 
 bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& broken) {
+    // In the player the Playlist has scanned this folder already and holds every track that loaded.
+    const Playlist& list = playlist();
+    if (list.scan.done && list.scan.folder == folder) {
+        for (const auto& track : list.tracks()) tracks_.insert(track->GetName());
+        broken.insert(list.scan.skipped.begin(), list.scan.skipped.end());
+        return list.scan.folderFound;
+    }
     std::error_code ec;
     const std::string resolved = resolveContentPath(folder);
     if (!std::filesystem::is_directory(resolved, ec)) return false;

@@ -13,6 +13,7 @@
 #include "platform/ContentPath.h"
 #include "scene/Geometry.h"
 #include "scene/SceneState.h"
+#include "scene/TextFileMemo.h"
 
 namespace quintora {
 
@@ -108,6 +109,7 @@ const Sprite* everyItem() {
 }
 
 std::string readTextFile(const std::string& name, std::size_t maxBytes) {
+    if (const std::string* kept = textFileMemo().find(name, maxBytes)) return *kept;
     std::string text;
     const std::string path = resolveContentPath(name);
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
@@ -125,6 +127,7 @@ std::string readTextFile(const std::string& name, std::size_t maxBytes) {
             return std::string();  // out of memory: as a file that cannot be read
         }
     }
+    textFileMemo().keep(name, maxBytes, text);
     return text;
 }
 
