@@ -117,8 +117,9 @@ class Mixer {
     // module stays valid on the main thread after the lock is released.
     ModuleSource* moduleOf(Handle h);
     void stopSamplePlaybacks(const SampleEntry& entry);
-    // Tops up every stream's ring: the worker's pass, and the first step of an offline render.
-    void decodeAll();
+    // Tops up every stream's ring: the worker's pass, and the first step of an offline render. False when
+    // no stream plays, so that the worker can sleep until play() or a new stream wakes it.
+    bool decodeAll();
     void wakeWorker();
     friend class AudioDevice;
 
