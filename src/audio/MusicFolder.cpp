@@ -55,9 +55,7 @@ bool isStreamName(const std::string& path) {
 void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder) {
     // With sound off nothing could load: the scan stays quiet instead of failing on every file.
     if (!soundEnabled()) return;
-    std::error_code error;
-    list.scan =
-        Playlist::Scan{true, folder, std::filesystem::is_directory(resolveContentPath(folder), error), {}};
+    list.scan = Playlist::Scan{true, folder, {}};
     for (const std::string& name : regularFiles(folder)) {
         const std::string path = folder + name;
         std::unique_ptr<SoundChannel> track;

@@ -44,7 +44,6 @@ class Playlist {
     struct Scan {
         bool done = false;              // a scan ran (sound on)
         std::string folder;             // the folder as named
-        bool folderFound = false;       // it is a folder
         std::set<std::string> skipped;  // names (without folder) of its files that did not load
     };
     Scan scan;

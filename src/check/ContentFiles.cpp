@@ -14,6 +14,7 @@
 #include "audio/StreamDecoder.h"
 #include "gfx/TextureCache.h"
 #include "platform/ContentPath.h"
+#include "platform/StandardErrorCapture.h"
 #include "scene/Sprite.h"
 #include "scene/TextFileMemo.h"
 
@@ -29,6 +30,12 @@ bool isRegularFile(const std::string& path) {
 // The same test as the music-folder scan: only these two exact endings are streams.
 bool isStreamName(const std::string& path) {
     return path.size() >= 4 && (path.ends_with(".mp3") || path.ends_with(".ogg"));
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    return text;
 }
 
 }  // namespace
@@ -58,7 +65,11 @@ FileCheck ContentFiles::image(const std::string& name) {
         // In the player the loader has just decoded the document's images into the texture cache.
         TextureEntry decoded;
         const TextureEntry* image = textureCache().find(name);
-        if (image == nullptr && decodeImageFile(name, decoded)) image = &decoded;
+        if (image == nullptr) {
+            StandardErrorCapture capture;
+            if (decodeImageFile(name, decoded)) image = &decoded;
+            result.libraryMessages = joined(capture.finish());
+        }
         if (image != nullptr) {
             result.width = image->width;
             result.height = image->height;
@@ -93,21 +104,24 @@ FileCheck ContentFiles::soundEffect(const std::string& name) {
     const auto known = sounds_.find(name);
     if (known != sounds_.end()) return known->second;
     FileCheck result = locateContentFile(name);
-    // In the player (sound on) the effect cache decodes it, once for the check and for playing it.
-    if (result.status == FileCheck::Status::Fine &&
-        !(soundEnabled() ? sfxCache().loads(name) : SampleData::load(resolveContentPath(name)) != nullptr)) {
-        result.status = FileCheck::Status::Undecodable;
+    if (result.status == FileCheck::Status::Fine) {
+        StandardErrorCapture capture;
+        // In the player (sound on) the effect cache decodes it, once for the check and for playing it.
+        const bool loads =
+            soundEnabled() ? sfxCache().loads(name) : SampleData::load(resolveContentPath(name)) != nullptr;
+        if (!loads) result.status = FileCheck::Status::Undecodable;
+        result.libraryMessages = joined(capture.finish());
     }
     return sounds_.emplace(name, result).first->second;
 }
 
-bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& broken) {
-    // In the player the Playlist has scanned this folder already and holds every track that loaded.
+bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, std::string>& broken) {
+    // In the player the Playlist has scanned this folder already and holds every track that loaded; only
+    // the files it skipped are probed again, for what their decoder says about them.
     const Playlist& list = playlist();
-    if (list.scan.done && list.scan.folder == folder) {
+    const bool scanned = list.scan.done && list.scan.folder == folder;
+    if (scanned) {
         for (const auto& track : list.tracks()) tracks_.insert(track->GetName());
-        broken.insert(list.scan.skipped.begin(), list.scan.skipped.end());
-        return list.scan.folderFound;
     }
     std::error_code ec;
     const std::string resolved = resolveContentPath(folder);
@@ -116,14 +130,19 @@ bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& b
         std::error_code kindError;
         if (!it->is_regular_file(kindError)) continue;
         const std::string name = it->path().filename().string();
+        if (scanned && list.scan.skipped.count(name) == 0) continue;
         const std::string path = folder + name;
         const std::string file = it->path().string();
-        const bool loads =
-            isStreamName(path) ? StreamDecoder::open(file) != nullptr : ModuleSource::load(file) != nullptr;
+        std::string log;
+        StandardErrorCapture capture;
+        const bool loads = isStreamName(path) ? StreamDecoder::open(file) != nullptr
+                                              : ModuleSource::load(file, &log) != nullptr;
+        const std::string printed = joined(capture.finish());
         if (loads) {
             tracks_.insert(path);
         } else {
-            broken.insert(name);
+            std::replace(log.begin(), log.end(), '\n', ';');
+            broken.emplace(name, printed.empty() || log.empty() ? printed + log : printed + "; " + log);
         }
     }
     return true;
