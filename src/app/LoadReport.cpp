@@ -7,6 +7,7 @@
 #include "gfx/TextureCache.h"
 #include "platform/StandardErrorCapture.h"
 #include "platform/XmlDocument.h"
+#include "scene/TextFileMemo.h"
 #include "script/DocumentLoader.h"
 
 namespace quintora {
@@ -28,10 +29,13 @@ bool loadAndReport(Finding& failure, XmlError::Kind& kind) {
     StandardErrorCapture decoders;
     // The pictures decode on the other cores while the loader builds the items that show them.
     textureCache().prefetch(documentImageNames(document));
+    // The check takes the texts the loader reads instead of reading them again.
+    textFileMemo().start();
     const bool loaded = loadDocumentFrom(document);
     textureCache().endPrefetch();
     const std::vector<std::string> printed = decoders.finish();
     const std::vector<Finding> findings = checkDocument(document, file);
+    textFileMemo().stop();
     for (const std::string& line : printed) {
         const bool reported = std::any_of(findings.begin(), findings.end(), [&line](const Finding& finding) {
             return finding.message.find(line) != std::string::npos;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "audio/SampleData.h"
 #include "audio/SoundSystem.h"
 #include "scene/SceneState.h"
 
@@ -17,13 +18,30 @@ SoundSample* SfxCache::find(const std::string& name) const {
 }
 
 SoundSample* SfxCache::add(const std::string& name) {
-    samples_.push_back(std::make_unique<SoundSample>(name));
+    const auto decoded = decoded_.find(name);
+    if (decoded != decoded_.end()) {
+        samples_.push_back(std::make_unique<SoundSample>(name, std::move(decoded->second)));
+        decoded_.erase(decoded);
+    } else {
+        samples_.push_back(std::make_unique<SoundSample>(name));
+    }
     samples_.back()->SetLoop(false);
     return samples_.back().get();
 }
 
+bool SfxCache::loads(const std::string& name) {
+    if (SoundSample* sample = find(name)) return sample->IsLoaded();
+    const auto decoded = decoded_.find(name);
+    if (decoded != decoded_.end()) return decoded->second != nullptr;
+    std::shared_ptr<const SampleData> data = SampleData::load(name);
+    const bool loaded = data != nullptr;
+    decoded_.insert_or_assign(name, std::move(data));
+    return loaded;
+}
+
 void SfxCache::clear() {
     while (!samples_.empty()) samples_.pop_front();
+    decoded_.clear();
 }
 
 SfxCache& sfxCache() {
