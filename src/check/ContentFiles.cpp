@@ -92,7 +92,8 @@ FileCheck ContentFiles::text(const std::string& name) {
 FileCheck ContentFiles::soundEffect(const std::string& name) {
     const auto known = sounds_.find(name);
     if (known != sounds_.end()) return known->second;
-    FileCheck result = locateContentFile(name);
+    // In the player (sound on) the effect cache's decode below opens the file; it is only located here.
+    FileCheck result = locateContentFile(name, soundEnabled());
     if (result.status == FileCheck::Status::Fine) {
         StandardErrorCapture capture;
         // In the player (sound on) the effect cache decodes it, once for the check and for playing it.
