@@ -21,6 +21,9 @@ bool loadAndReport(Finding& failure, XmlError::Kind& kind) {
         kind = document.error().kind;
         return false;
     }
+    // A reload shows what is on disk now: the pictures and bitmap fonts that changed are read again in
+    // place, the unchanged ones stay as they are.
+    textureCache().refreshChanged();
     // The pictures decode on the other cores while the loader builds the items that show them.
     textureCache().prefetch(documentImageNames(document));
     const bool loaded = loadDocumentFrom(document);
@@ -46,6 +49,19 @@ bool reloadDocumentKeepingView() {
     XmlError::Kind kind = XmlError::Kind::None;
     if (loadAndReport(failure, kind)) return true;
     if (kind != XmlError::Kind::None) printFindings({failure}, stderr, kFindingsShownOnLoad);
+    return false;
+}
+
+bool reloadDocumentWatched(std::vector<std::string>& failure) {
+    Finding reason;
+    XmlError::Kind kind = XmlError::Kind::None;
+    if (loadAndReport(reason, kind)) return true;
+    if (kind == XmlError::Kind::None) return false;
+    printFindings({reason}, stderr, kFindingsShownOnLoad);
+    const int line = reason.at.line > 0 ? reason.at.line : 1;
+    const int column = reason.at.column > 0 ? reason.at.column : 1;
+    failure.push_back(reason.file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                      reason.message);
     return false;
 }
 
