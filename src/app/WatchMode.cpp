@@ -1,10 +1,15 @@
 #include "app/WatchMode.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "app/KeptView.h"
 #include "app/LoadReport.h"
+#include "audio/Playlist.h"
+#include "audio/SfxCache.h"
 #include "gfx/GraphicsDevice.h"
+#include "platform/ContentPath.h"
 #include "scene/Command.h"
 #include "scene/SceneState.h"
 
@@ -20,6 +25,20 @@ constexpr std::uint32_t kFailureBackground = 0xE0401010u;
 constexpr std::uint32_t kReloadedBackground = 0xE0104010u;
 constexpr std::uint32_t kTextColour = 0xFFFFFFFFu;
 
+// The names, sizes and times of the music folder's files: the playlist is read again only when they change.
+std::string musicFolderStamp() {
+    namespace fs = std::filesystem;
+    std::string stamp;
+    std::error_code ec;
+    for (fs::directory_iterator it(resolveContentPath(kMusicFolder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        std::error_code fileError;
+        stamp += it->path().filename().string() + ":" + std::to_string(it->file_size(fileError)) + ":" +
+                 std::to_string(it->last_write_time(fileError).time_since_epoch().count()) + "\n";
+    }
+    return stamp;
+}
+
 bool reached(std::uint32_t now, std::uint32_t due) {
     return static_cast<std::int32_t>(now - due) >= 0;
 }
@@ -29,6 +48,7 @@ bool reached(std::uint32_t now, std::uint32_t due) {
 WatchMode::WatchMode(std::string runLine) : runLine_(std::move(runLine)) {}
 
 bool WatchMode::watch(const std::string& folder) {
+    musicStamp_ = musicFolderStamp();
     return watcher_.watch(folder);
 }
 
@@ -55,6 +75,8 @@ void WatchMode::afterEvents(std::uint32_t now) {
 
 bool WatchMode::reload() {
     const KeptView view = rememberView();
+    // Changed effects go first, so that the Load handlers of the new document preload them anew.
+    sfxCache().dropChanged();
     std::vector<std::string> failure;
     if (!reloadDocumentWatched(failure)) {
         // A reload refused while another load runs says nothing; the panel stays as it was.
@@ -64,6 +86,13 @@ bool WatchMode::reload() {
         reloadedShown_ = false;
         sceneState().redrawNeeded = true;
         return false;
+    }
+    const std::string music = musicFolderStamp();
+    if (music != musicStamp_) {
+        musicStamp_ = music;
+        playlist().clear();
+        scanMusicFolder(playlist(), [](int) {});
+        startMusic();
     }
     const bool kept = restoreView(view);
     if (!kept && !runLine_.empty()) runUnattached(runLine_);

@@ -32,7 +32,9 @@ class WatchMode : public FrameHook {
     void drawOverlay() override;
 
     // Reloads at once, keeping the page: the items that keep their names take their shown state and the
-    // keyboard target from before. Returns whether the document loaded.
+    // keyboard target from before. Changed sound effects are read again at their next request, and a
+    // changed music folder is read again and starts from its first track. Returns whether the document
+    // loaded.
     bool reload();
 
     // What the panel shows now; empty when it is not shown.
@@ -41,7 +43,8 @@ class WatchMode : public FrameHook {
   private:
     FileWatcher watcher_;
     std::string runLine_;
-    bool pending_ = false;  // a change waits for its gathering time to pass
+    std::string musicStamp_;  // the music folder's files when it was last read
+    bool pending_ = false;    // a change waits for its gathering time to pass
     std::uint32_t dueAt_ = 0;
     std::vector<std::string> panel_;
     bool reloadedShown_ = false;  // the panel says "Reloaded" and goes at reloadedUntil_

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,9 +24,13 @@ class SfxCache {
     std::size_t size() const { return samples_.size(); }
     // Destroys every sample, front to back.
     void clear();
+    // Destroys the samples whose files changed (or appeared, or went) since they were loaded, so that the
+    // next request reads them again; the watch mode's reload. Returns how many went.
+    std::size_t dropChanged();
 
   private:
     std::list<std::unique_ptr<SoundSample>> samples_;
+    std::map<std::string, std::string> versions_;  // name -> size and time of its file when loaded
 };
 
 // The process-wide SfxCache.
