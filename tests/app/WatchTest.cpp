@@ -1,9 +1,12 @@
 // The real player with --watch over a magazine the test changes while it runs: a broken save lays the
 // panel over the running page, a fixed save with a changed picture shows the new picture, and --run opens
-// a page at once. Pixels are read back from the player's screenshots.
+// a page at once. Pixels are read back from the player's screenshots. Each runs headless and on a virtual
+// X server with a window manager (Xvfb and openbox, as the benchmarks use them; skipped without Xvfb).
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "PlayerProcess.h"
 #include "PlayerRun.h"
 #include "testing/TestImage.h"
 
@@ -19,8 +22,19 @@ constexpr std::uint32_t kRed = 0xFFFF0000u;
 constexpr std::uint32_t kBlue = 0xFF0000FFu;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 
-class WatchRun : public PlayerRun {
+class WatchRun : public PlayerRun, public ::testing::WithParamInterface<const char*> {
   protected:
+    void SetUp() override {
+        PlayerRun::SetUp();
+        if (std::string(GetParam()) == "headless") return;
+        display_ = std::make_unique<benchapp::VirtualDisplay>();
+        if (display_->name().empty()) GTEST_SKIP() << "Xvfb does not start here";
+        environment = benchapp::displayEnvironment(display_->name());
+    }
+    void TearDown() override {
+        PlayerRun::TearDown();
+        display_.reset();
+    }
     // Waits (up to a minute) until the player wrote the screenshot `name`, then a little longer, so that
     // the file is complete.
     bool await(const std::string& name) const {
@@ -39,13 +53,15 @@ class WatchRun : public PlayerRun {
         std::ofstream(folder + "/data/new.ZRK", std::ios::binary) << text;
         fs::rename(folder + "/data/new.ZRK", folder + "/data/Quintora.ZRK");
     }
+
+    std::unique_ptr<benchapp::VirtualDisplay> display_;
 };
 
 const char* const kPage =
     "<m>\n<item name=\"page\" image=\"data/page.png\" x=\"512\" y=\"384\"/>\n"
     "<item name=\"other\" image=\"data/page.png\" x=\"512\" y=\"384\" show=\"false\"/>\n</m>\n";
 
-TEST_F(WatchRun, ABrokenSaveShowsThePanelAndAFixedOneTheNewPicture) {
+TEST_P(WatchRun, ABrokenSaveShowsThePanelAndAFixedOneTheNewPicture) {
     const std::string folder = magazineWith(kPage);
     ASSERT_TRUE(savePng(TestImage(200, 200, kRed), folder + "/data/page.png"));
     // The page covers 312-511 and 184-383 (its centre defaults to its size). The gaps leave a slow build
@@ -78,7 +94,7 @@ TEST_F(WatchRun, ABrokenSaveShowsThePanelAndAFixedOneTheNewPicture) {
         << errors();
 }
 
-TEST_F(WatchRun, RunOpensAPageAtOnceAndANormalRunShowsNoPanel) {
+TEST_P(WatchRun, RunOpensAPageAtOnceAndANormalRunShowsNoPanel) {
     const std::string folder = magazineWith(kPage);
     ASSERT_TRUE(savePng(TestImage(200, 200, kRed), folder + "/data/page.png"));
     ASSERT_TRUE(savePng(TestImage(10, 10, kBlue), folder + "/data/cursor.png"));
@@ -91,5 +107,10 @@ TEST_F(WatchRun, RunOpensAPageAtOnceAndANormalRunShowsNoPanel) {
     EXPECT_EQ(run.at(400, 300), kBlack);
     EXPECT_EQ(run.at(12, 12), kBlack);
 }
+
+INSTANTIATE_TEST_SUITE_P(Displays, WatchRun, ::testing::Values("headless", "xvfb"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 }  // namespace
