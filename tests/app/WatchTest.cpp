@@ -109,8 +109,8 @@ TEST_P(WatchRun, RunOpensAPageAtOnceAndANormalRunShowsNoPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, WatchRun, ::testing::Values("headless", "xvfb"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
+                         [](const ::testing::TestParamInfo<const char*>& row) {
+                             return std::string(row.param);
                          });
 
 }  // namespace
