@@ -20,6 +20,12 @@ constexpr std::uint32_t kPollPeriodMs = 500;
 constexpr std::uint32_t kEvents =
     IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
+// Editors keep swap files and backups beside the file being edited (".name.swp", "name~") and write
+// them while the author types: changes to those are not the magazine's.
+bool scratchFile(const std::string& name) {
+    return !name.empty() && (name.front() == '.' || name.back() == '~');
+}
+
 std::string fileStamp(const fs::directory_entry& entry) {
     std::error_code ec;
     const auto size = entry.is_regular_file(ec) ? entry.file_size(ec) : 0;
@@ -33,11 +39,11 @@ FileWatcher::~FileWatcher() {
     if (inotify_ >= 0) ::close(inotify_);
 }
 
-bool FileWatcher::watch(const std::string& folder) {
+bool FileWatcher::watch(const std::string& folder, Mode mode) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return false;
     folder_ = folder;
-    inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (mode == Mode::Notify) inotify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (inotify_ >= 0) {
         addFolders(folder);
         if (!watches_.empty()) return true;
@@ -76,12 +82,14 @@ bool FileWatcher::drainNotifications() {
                 watches_.erase(event->wd);
                 continue;
             }
+            const std::string name = event->len > 0 ? std::string(event->name) : std::string();
+            if (scratchFile(name)) continue;
             any = true;
             // A folder made after the start (a new music subfolder, a folder moved in) is watched too.
             const auto parent = watches_.find(event->wd);
-            if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) && event->len > 0 &&
+            if ((event->mask & IN_ISDIR) && (event->mask & (IN_CREATE | IN_MOVED_TO)) && !name.empty() &&
                 parent != watches_.end())
-                addFolders(parent->second + "/" + event->name);
+                addFolders(parent->second + "/" + name);
         }
     }
     return any;
@@ -93,7 +101,7 @@ std::map<std::string, std::string> FileWatcher::snapshot() const {
     for (auto it =
              fs::recursive_directory_iterator(folder_, fs::directory_options::skip_permission_denied, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        files[it->path().string()] = fileStamp(*it);
+        if (!scratchFile(it->path().filename().string())) files[it->path().string()] = fileStamp(*it);
     }
     return files;
 }

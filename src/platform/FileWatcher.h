@@ -16,11 +16,17 @@ class FileWatcher {
     FileWatcher(const FileWatcher&) = delete;
     FileWatcher& operator=(const FileWatcher&) = delete;
 
+    enum class Mode {
+        Notify,  // notifications where the system has them, else the poll
+        Poll,    // the poll only (tests of the fallback)
+    };
+
     // Starts watching `folder` and every folder below it (at most kMaxFolders). False when the folder
     // cannot be read; the watcher then reports nothing.
-    bool watch(const std::string& folder);
+    bool watch(const std::string& folder, Mode mode = Mode::Notify);
 
     // True when a file below the folder was written, created, removed or renamed since the previous call.
+    // Editors' swap and backup files (names that start with "." or end in "~") do not count.
     // `nowMs` is a millisecond clock reading; the poll fallback looks at the files only every 500 ms of it.
     // Never blocks.
     bool changed(std::uint32_t nowMs);

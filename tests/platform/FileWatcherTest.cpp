@@ -1,5 +1,5 @@
 // The file watcher over a real folder: a write, a new file in a folder made after the start and a removal
-// are each reported once; a still folder reports nothing.
+// are each reported once; a still folder and editors' scratch files report nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,12 +10,15 @@
 namespace quintora {
 namespace {
 
-TEST(FileWatcher, ReportsEachChangeBelowTheFolderOnce) {
+class FileWatcherTest : public ::testing::TestWithParam<FileWatcher::Mode> {};
+
+TEST_P(FileWatcherTest, ReportsEachChangeBelowTheFolderOnce) {
     TempFolder folder;
     folder.write("data/Quintora.ZRK", "<m/>");
     folder.write("data/pictures/a.png", "a");
     FileWatcher watcher;
-    ASSERT_TRUE(watcher.watch(folder.path() + "/data"));
+    ASSERT_TRUE(watcher.watch(folder.path() + "/data", GetParam()));
+    EXPECT_EQ(watcher.notifying(), GetParam() == FileWatcher::Mode::Notify);
     // The poll fallback compares with the files as they were at the start, half a second of its clock
     // apart; notifications come at once.
     std::uint32_t now = 0;
@@ -35,16 +38,27 @@ TEST(FileWatcher, ReportsEachChangeBelowTheFolderOnce) {
     EXPECT_TRUE(changed());
     EXPECT_FALSE(changed());
 
+    // An editor's swap file and backup beside the document are not the magazine's.
+    folder.write("data/.Quintora.ZRK.swp", "swap");
+    folder.write("data/Quintora.ZRK~", "<m/>");
+    EXPECT_FALSE(changed());
+
     std::filesystem::remove(folder.path() + "/data/Quintora.ZRK");
     EXPECT_TRUE(changed());
     EXPECT_FALSE(changed());
 }
 
-TEST(FileWatcher, AFolderThatDoesNotExistIsRefused) {
+TEST_P(FileWatcherTest, AFolderThatDoesNotExistIsRefused) {
     FileWatcher watcher;
-    EXPECT_FALSE(watcher.watch("/nonexistent/quintora/data"));
+    EXPECT_FALSE(watcher.watch("/nonexistent/quintora/data", GetParam()));
     EXPECT_FALSE(watcher.changed(1000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, FileWatcherTest,
+                         ::testing::Values(FileWatcher::Mode::Notify, FileWatcher::Mode::Poll),
+                         [](const ::testing::TestParamInfo<FileWatcher::Mode>& row) {
+                             return std::string(row.param == FileWatcher::Mode::Notify ? "Notify" : "Poll");
+                         });
 
 }  // namespace
 }  // namespace quintora
