@@ -16,9 +16,10 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kPollPeriodMs = 500;
 // A file counts as changed once its writer closed it (or it was renamed into place, as many editors
-// save): a reload never reads a half-written picture. Reading files raises none of these.
-constexpr std::uint32_t kEvents =
-    IN_CLOSE_WRITE | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+// save): a reload never reads a half-written picture. New times or modes (touch) count too. Reading files
+// raises none of these, so a reload does not set off another.
+constexpr std::uint32_t kEvents = IN_CLOSE_WRITE | IN_ATTRIB | IN_CREATE | IN_DELETE | IN_MOVED_FROM |
+                                  IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
 // Editors keep swap files and backups beside the file being edited (".name.swp", "name~") and write
 // them while the author types: changes to those are not the magazine's.

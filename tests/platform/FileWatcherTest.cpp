@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "TempFolder.h"
 #include "platform/FileWatcher.h"
@@ -30,6 +31,12 @@ TEST_P(FileWatcherTest, ReportsEachChangeBelowTheFolderOnce) {
 
     folder.write("data/pictures/a.png", "changed");
     EXPECT_TRUE(changed());
+    EXPECT_FALSE(changed());
+
+    // A reload reads every file: that must not look like a change, or each reload would set off the next.
+    std::string read;
+    std::ifstream(folder.path() + "/data/pictures/a.png") >> read;
+    EXPECT_EQ(read, "changed");
     EXPECT_FALSE(changed());
 
     std::filesystem::create_directories(folder.path() + "/data/music/new");
