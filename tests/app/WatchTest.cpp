@@ -35,17 +35,21 @@ class WatchRun : public PlayerRun, public ::testing::WithParamInterface<const ch
         PlayerRun::TearDown();
         display_.reset();
     }
-    // Waits (up to a minute) until the player wrote the screenshot `name`, then a little longer, so that
-    // the file is complete.
-    bool await(const std::string& name) const {
+    // Waits (up to a minute) until the player `pid` wrote the screenshot `name`, then a little longer, so
+    // that the file is complete. False, with what the player said, when it ended first or never wrote it.
+    ::testing::AssertionResult await(pid_t pid, const std::string& name) const {
         for (int i = 0; i < 600; ++i) {
             if (fs::exists(config + "/" + name)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                return true;
+                return ::testing::AssertionSuccess();
             }
+            int status = 0;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return ::testing::AssertionFailure()
+                       << "the player ended before " << name << ": " << errors();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        return false;
+        return ::testing::AssertionFailure() << "no " << name << " within a minute: " << errors();
     }
     TestImage shot(const std::string& name) const { return loadImage(config + "/" + name); }
     void writeDocument(const std::string& folder, const std::string& text) const {
@@ -71,9 +75,9 @@ TEST_P(WatchRun, ABrokenSaveShowsThePanelAndAFixedOneTheNewPicture) {
                                "/fixed.png\nwait 200\nclose\n";
     const pid_t pid = start(script, folder, {"--watch", "--no-launcher", "--windowed", "--no-sound"});
 
-    ASSERT_TRUE(await("before.png"));
+    ASSERT_TRUE(await(pid, "before.png"));
     writeDocument(folder, "<m>\n<item name=\"page\" image=\"data/page.png\" x=\"512\" y=\"384\">\n</m>\n");
-    ASSERT_TRUE(await("broken.png"));
+    ASSERT_TRUE(await(pid, "broken.png"));
     ASSERT_TRUE(savePng(TestImage(200, 200, kBlue), folder + "/data/page.png.new"));
     fs::rename(folder + "/data/page.png.new", folder + "/data/page.png");
     writeDocument(folder, kPage);
