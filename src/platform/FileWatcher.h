@@ -1,6 +1,7 @@
-// Notices that files below a folder changed: inotify on Linux, where every subfolder gets a watch of its
-// own; where notifications cannot be had, a poll of the files' sizes and times at most twice a second.
-// The watch mode of the player reloads the magazine when it reports a change. Main thread only.
+// Notices that files below a folder changed: the system's notifications where it has them (inotify on
+// Linux, FileWatcherInotify.cpp, where every subfolder gets a watch of its own); otherwise a poll of the
+// files' sizes and times at most twice a second. The watch mode of the player reloads the magazine when
+// it reports a change. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -32,17 +33,25 @@ class FileWatcher {
     bool changed(std::uint32_t nowMs);
 
     // Whether notifications are used (false: the poll fallback).
-    bool notifying() const { return inotify_ >= 0; }
+    bool notifying() const { return notifications_ >= 0; }
 
     static constexpr std::size_t kMaxFolders = 1024;
 
   private:
     void addFolders(const std::string& folder);
-    bool drainNotifications();
     std::map<std::string, std::string> snapshot() const;
+    // Editors' swap files and backups, which are not the magazine's.
+    static bool scratchFile(const std::string& name);
+
+    // The notification side, one file per system: a system without notifications opens none (false)
+    // and the poll takes over.
+    bool openNotifications();
+    void closeNotifications();
+    bool addNotification(const std::string& folder);  // one folder, without its subfolders
+    bool drainNotifications();                        // true when something below the folder changed
 
     std::string folder_;
-    int inotify_ = -1;
+    int notifications_ = -1;
     std::map<int, std::string> watches_;           // watch descriptor -> folder
     std::map<std::string, std::string> snapshot_;  // poll fallback: path -> size and time
     std::uint32_t lastPoll_ = 0;
