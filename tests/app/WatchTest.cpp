@@ -29,6 +29,10 @@ class WatchRun : public PlayerRun, public ::testing::WithParamInterface<const ch
         if (std::string(GetParam()) == "headless") return;
         display_ = std::make_unique<benchapp::VirtualDisplay>();
         if (display_->name().empty()) GTEST_SKIP() << "Xvfb does not start here";
+        // A server that started but does not answer (the machine's other servers come and go) says
+        // nothing about the player.
+        if (std::system(("DISPLAY=" + display_->name() + " xprop -root >/dev/null 2>&1").c_str()) != 0)
+            GTEST_SKIP() << "the virtual X server " << display_->name() << " does not answer";
         environment = benchapp::displayEnvironment(display_->name());
     }
     void TearDown() override {
@@ -81,7 +85,7 @@ TEST_P(WatchRun, ABrokenSaveShowsThePanelAndAFixedOneTheNewPicture) {
     ASSERT_TRUE(savePng(TestImage(200, 200, kBlue), folder + "/data/page.png.new"));
     fs::rename(folder + "/data/page.png.new", folder + "/data/page.png");
     writeDocument(folder, kPage);
-    EXPECT_EQ(finish(pid), 0);
+    EXPECT_EQ(finish(pid), 0) << errors();
 
     const TestImage before = shot("before.png"), broken = shot("broken.png"), fixed = shot("fixed.png");
     ASSERT_EQ(before.width, 1024);
@@ -104,8 +108,8 @@ TEST_P(WatchRun, RunOpensAPageAtOnceAndANormalRunShowsNoPanel) {
     ASSERT_TRUE(savePng(TestImage(10, 10, kBlue), folder + "/data/cursor.png"));
     const std::string script = "wait 1500\nscreenshot " + config + "/run.png\nwait 200\nclose\n";
     EXPECT_EQ(
-        finish(start(script, folder, {"--run", "Hide page", "--no-launcher", "--windowed", "--no-sound"})),
-        0);
+        finish(start(script, folder, {"--run", "Hide page", "--no-launcher", "--windowed", "--no-sound"})), 0)
+        << errors();
     const TestImage run = shot("run.png");
     ASSERT_EQ(run.width, 1024);
     EXPECT_EQ(run.at(400, 300), kBlack);
