@@ -41,6 +41,8 @@ install(FILES ${packaging}/${QUINTORA_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTA
 install(FILES ${generated}/${QUINTORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${generated}/quintora.1 ${generated}/quintora-fontgen.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/authoring.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quintora)
+# The document's schema, for editors that complete and validate magazines.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/quintora.xsd DESTINATION ${CMAKE_INSTALL_DATADIR}/quintora)
 foreach(size IN LISTS icon_sizes)
   install(FILES ${generated}/icon-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${QUINTORA_APP_ID}.png)

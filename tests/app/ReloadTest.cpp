@@ -79,7 +79,8 @@ TEST_F(ReloadTest, AMalformedDocumentKeepsTheViewAndAFixedOneReplacesIt) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(reloadDocumentKeepingView());
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("data/Quintora.ZRK:3:5: error: Opening and ending tag mismatch"), std::string::npos)
+    // Reported where the tag left open begins, which is where the author adds its end tag.
+    EXPECT_NE(said.find("data/Quintora.ZRK:2:1: error: Opening and ending tag mismatch"), std::string::npos)
         << said;
     EXPECT_EQ(said.find("Quintoras error"), std::string::npos) << said;
     EXPECT_EQ(sceneState().rootItems, rootsBefore);
@@ -177,7 +178,7 @@ TEST_F(ReloadTest, AFailedWatchedReloadKeepsTheMagazineAndShowsWhereItFailed) {
     EXPECT_FALSE(watch.reload());
     testing::internal::GetCapturedStderr();
     ASSERT_EQ(watch.panelLines().size(), 1u);
-    EXPECT_EQ(watch.panelLines()[0].rfind("data/Quintora.ZRK:3:5: Opening and ending tag mismatch", 0), 0u)
+    EXPECT_EQ(watch.panelLines()[0].rfind("data/Quintora.ZRK:2:1: Opening and ending tag mismatch", 0), 0u)
         << watch.panelLines()[0];
     EXPECT_EQ(drawnAtItem(), kRed);
     // The panel lies over the magazine: its corner is the panel's colour, not the page's black.

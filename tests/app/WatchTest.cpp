@@ -97,7 +97,7 @@ TEST_P(WatchRun, ABrokenSaveShowsThePanelAndAFixedOneTheNewPicture) {
     EXPECT_NE(broken.at(12, 12), kBlack);
     EXPECT_EQ(broken.at(400, 300), kRed);
     EXPECT_EQ(fixed.at(400, 300), kBlue);
-    EXPECT_NE(errors().find("data/Quintora.ZRK:3:5: error: Opening and ending tag mismatch"),
+    EXPECT_NE(errors().find("data/Quintora.ZRK:2:1: error: Opening and ending tag mismatch"),
               std::string::npos)
         << errors();
 }
