@@ -1,3 +1,4 @@
+// Recording the view before a watched reload and giving it to the new scene.
 #include "app/KeptView.h"
 
 #include "scene/Item.h"

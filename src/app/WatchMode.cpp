@@ -1,3 +1,4 @@
+// The watch mode: the gathering of changes, the reload that keeps the page, and the panel over the magazine.
 #include "app/WatchMode.h"
 
 #include <algorithm>
