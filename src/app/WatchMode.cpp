@@ -10,7 +10,7 @@
 #include "audio/Playlist.h"
 #include "audio/SfxCache.h"
 #include "gfx/GraphicsDevice.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 #include "scene/Command.h"
 #include "scene/SceneState.h"
 
@@ -29,10 +29,10 @@ constexpr std::uint32_t kTextColour = 0xFFFFFFFFu;
 // The names, sizes and times of the music folder's files: the playlist is read again only when they change.
 std::string musicFolderStamp() {
     namespace fs = std::filesystem;
-    std::string stamp;
+    std::string stamp, folder;
+    if (contentSource().locate(kMusicFolder, folder) != ContentStatus::Found) return stamp;
     std::error_code ec;
-    for (fs::directory_iterator it(resolveContentPath(kMusicFolder), ec), end; !ec && it != end;
-         it.increment(ec)) {
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileError;
         stamp += it->path().filename().string() + ":" + std::to_string(it->file_size(fileError)) + ":" +
                  std::to_string(it->last_write_time(fileError).time_since_epoch().count()) + "\n";

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "audio/SoundSystem.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 #include "scene/SceneState.h"
 
 namespace quintora {
@@ -16,8 +16,10 @@ namespace {
 
 // Size and modification time of the file an effect name leads to; empty when there is none.
 std::string fileVersion(const std::string& name) {
+    std::string path;
+    if (contentSource().locate(name, path) != ContentStatus::Found) return std::string();
     struct stat info {};
-    if (::stat(resolveContentPath(name).c_str(), &info) != 0) return std::string();
+    if (::stat(path.c_str(), &info) != 0) return std::string();
     return std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
            std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
 }

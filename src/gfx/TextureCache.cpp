@@ -69,7 +69,9 @@ int TextureCache::release(const std::string& fileName) {
 std::size_t TextureCache::refreshChanged() {
     std::size_t refreshed = 0;
     for (auto& [name, entry] : entries_) {
-        const std::string path = resolveContentPath(name);
+        // A picture that can no longer be reached within the magazine keeps what was read.
+        std::string path;
+        if (contentSource().locate(name, path) != ContentStatus::Found) continue;
         const std::string version = fileVersion(path);
         if (version.empty() || version == entry->fileVersion) continue;
         TextureEntry fresh;
