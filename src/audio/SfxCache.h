@@ -30,10 +30,14 @@ class SfxCache {
     bool loads(const std::string& name);
     // Destroys every sample, front to back, and whatever loads() holds.
     void clear();
+    // Destroys the samples whose files changed (or appeared, or went) since they were loaded, so that the
+    // next request reads them again; the watch mode's reload. Returns how many went.
+    std::size_t dropChanged();
 
   private:
     std::list<std::unique_ptr<SoundSample>> samples_;
     std::map<std::string, std::shared_ptr<const SampleData>> decoded_;
+    std::map<std::string, std::string> versions_;  // name -> size and time of its file when loaded
 };
 
 // The process-wide SfxCache.
