@@ -182,8 +182,9 @@ windows: windows-setup configure
 # files cannot be made); messages and findings name files with Windows' backslashes; pictures decode
 # without libpng, so there is no libpng message to report; the C library's dup2 returns 0; and Windows
 # has no FIFOs, no links a test can make under Wine, and no /etc/passwd to lead outside to (such names
-# are refused there as not found).
-WIN_LINUX_ONLY_TESTS = OneFindingAtItsLine/(ImageOutside|TextFileLinkedOutside|PlaySfxOutside|MusicFolderOutside|ImageIsAFifo|DocumentIsAFifo)|ContentPath\.ResolvesWindowsSpellings|ContentPath\.RelativePathsResolveAgainstTheWorkingDirectory|TheScanOrdersNamesAsTheirUpperCaseLettersCompare|OneFindingAtItsLine/ImageInOtherCase|XmlPositionTest\.LoadFailuresSayWhy|JsonFormOfTheCheckCommandKeepsTheExitCode|OneFindingAtItsLine/DecoderMessage|StandardErrorWritesWhereItDidBeforeOnceFinished
+# are refused there as not found); the file watcher polls on Windows, so it has no notifications to test;
+# and MinGW's std::filesystem::copy_file does not overwrite, which one effect test relies on.
+WIN_LINUX_ONLY_TESTS = FileWatcherTest.*/Notify|AChangedFileIsReadAgainAfterDropChangedAndAnUnchangedOneStays|OneFindingAtItsLine/(ImageOutside|TextFileLinkedOutside|PlaySfxOutside|MusicFolderOutside|ImageIsAFifo|DocumentIsAFifo)|ContentPath\.ResolvesWindowsSpellings|ContentPath\.RelativePathsResolveAgainstTheWorkingDirectory|TheScanOrdersNamesAsTheirUpperCaseLettersCompare|OneFindingAtItsLine/ImageInOtherCase|XmlPositionTest\.LoadFailuresSayWhy|JsonFormOfTheCheckCommandKeepsTheExitCode|OneFindingAtItsLine/DecoderMessage|StandardErrorWritesWhereItDidBeforeOnceFinished
 
 windows-test: windows
 	@cd $(WIN_BUILD) && env $(TEST_ENV) ctest --output-on-failure -j $(JOBS) -E '$(WIN_LINUX_ONLY_TESTS)'

@@ -4,6 +4,9 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include <algorithm>
 
 #include "audio/SampleData.h"
@@ -21,8 +24,16 @@ std::string fileVersion(const std::string& name) {
     if (contentSource().locate(name, path) != ContentStatus::Found) return std::string();
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return std::string();
+#if defined(_WIN32)
+    // Windows' stat has no inode numbers and whole seconds only; the file system keeps 100 ns steps.
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(path, ec);
+    if (ec) return std::string();
+    return std::to_string(info.st_size) + ":" + std::to_string(written.time_since_epoch().count());
+#else
     return std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
            std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+#endif
 }
 
 }  // namespace
