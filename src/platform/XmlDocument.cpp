@@ -63,6 +63,28 @@ bool scannable(const std::string& bytes) {
     return bytes.find('\0') == std::string::npos;
 }
 
+// Whether in the declared encoding every byte below 0x40 is the ASCII character, so that quotes, "<",
+// ">", "=", "/" and white space found in the bytes are markup. Multi-byte encodings whose later bytes
+// start at 0x40 qualify; ISO-2022 ones, UTF-7 and EBCDIC write text with such bytes and do not, nor does
+// any encoding not named here. No declaration means UTF-8 (UTF-16 is told by scannable).
+bool markupInAscii(const xmlChar* declared) {
+    if (declared == nullptr) return true;
+    std::string name = asString(declared);
+    for (char& c : name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    static const char* const kExact[] = {"UTF-8",   "UTF8",  "US-ASCII", "ASCII", "SHIFT_JIS",   "SHIFT-JIS",
+                                         "SJIS",    "CP932", "BIG5",     "GBK",   "WINDOWS-31J", "GB2312",
+                                         "GB18030", "CP936", "CP949",    "CP950"};
+    static const char* const kFamilies[] = {"ISO-8859-",   "ISO8859-", "ISO_8859-", "LATIN",
+                                            "WINDOWS-125", "CP125",    "KOI8-",     "EUC-"};
+    for (const char* exact : kExact) {
+        if (name == exact) return true;
+    }
+    for (const char* family : kFamilies) {
+        if (name.starts_with(family)) return true;
+    }
+    return false;
+}
+
 // Keeps the parser's first error, the cause; later ones mostly follow from it.
 void keepFirstError(void* context, xmlErrorPtr error) {
     auto* first = static_cast<XmlError*>(static_cast<xmlParserCtxtPtr>(context)->_private);
@@ -206,7 +228,7 @@ XmlPosition XmlDocument::locate(void* node, const std::string* attribute) const 
     const xmlNodePtr element = nodeOf(node);
     const XmlPosition parsed{static_cast<int>(xmlGetLineNo(element)), 1};
     if (!sourceMap_) {
-        sourceMap_ = std::make_unique<XmlSourceMap>(scannable(source_) ? std::string_view(source_) : "");
+        sourceMap_ = std::make_unique<XmlSourceMap>(scannable_ ? std::string_view(source_) : "");
         const std::vector<std::size_t>& tags = sourceMap_->startTags();
         const xmlNodePtr top = xmlDocGetRootElement(static_cast<xmlDocPtr>(document_));
         std::size_t next = 0;
@@ -245,6 +267,7 @@ void XmlDocument::release() {
     document_ = nullptr;
     sourceMap_.reset();
     source_.clear();
+    scannable_ = false;
 }
 
 bool XmlDocument::load(const std::string& path) {
@@ -294,6 +317,7 @@ bool XmlDocument::load(const std::string& path) {
     xmlFreeParserCtxt(context);
     document->_private = this;
     document_ = document;
+    scannable_ = scannable(bytes) && markupInAscii(document->encoding);
     source_ = std::move(bytes);
     return true;
 }

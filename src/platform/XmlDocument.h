@@ -33,8 +33,9 @@ class XmlElement {
     // The names of the element's attributes as written, in document order.
     std::vector<std::string> attributeNames() const;
 
-    // Where the start tag begins. Where the text cannot be scanned (UTF-16), the line the parser gives
-    // (the one the start tag ends on) and column 1.
+    // Where the start tag begins. Where the text cannot be scanned (UTF-16, ISO-2022-JP and other
+    // encodings that write text with the bytes of markup), the line the parser gives (the one the start
+    // tag ends on) and column 1.
     XmlPosition position() const;
     // Where the attribute `name` is written; the element's position when it is absent or not found.
     XmlPosition attributePosition(const std::string& name) const;
@@ -80,7 +81,8 @@ class XmlDocument {
 
     void* document_ = nullptr;
     XmlError error_;
-    std::string source_;                               // the file's bytes, for positions
+    std::string source_;      // the file's bytes, for positions
+    bool scannable_ = false;  // whether markup can be told in source_ by its bytes (see markupInAscii)
     mutable std::unique_ptr<XmlSourceMap> sourceMap_;  // built on the first question about a position
 };
 

@@ -274,6 +274,21 @@ std::vector<Row> rows() {
              m.document("<item name=\"c\" onLoad=\"E " + repeat("ab ", 20000) + "\"/><macro command=\"E " +
                         repeat("{0}{1}{2}", 30000) + "\"/>");
          }},
+        {"a 4 MB handler line",
+         [](const Magazine& m) {
+             m.document("<item name=\"c\" onSubmit=\"" + repeat("Hide c; ", 500000) + "\"/>");
+         }},
+        {"a macro called with a million words",
+         [](const Magazine& m) {
+             m.document("<item name=\"c\" onSubmit=\"M " + repeat("w ", 1000000) +
+                        "\"/><macro command=\"M Hide c\"/>");
+         }},
+        {"an item with 40,000 unknown attributes",
+         [](const Magazine& m) {
+             std::string attributes;
+             for (int i = 0; i < 40000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+             m.document("<item name=\"c\"" + attributes + "/>");
+         }},
     };
     const struct {
         std::uint32_t width, height;
