@@ -6,8 +6,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 
@@ -34,7 +35,8 @@ std::string qualifiedName(const xmlChar* name, const xmlNs* ns) {
 }
 
 // C stdio rather than a stream: a stream throws when the name is a folder, and nothing may throw here.
-// On failure `why` holds the system's reason.
+// On failure `why` holds the system's reason. Reads at most one byte more than the document's bound, so
+// that a larger file (or one that grows while it is read) is told without being held.
 bool readWholeFile(const std::string& path, std::string& bytes, std::string& why) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
@@ -43,11 +45,26 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& why
     }
     char block[65536];
     std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
+    while (bytes.size() <= contentLimits::kDocumentBytes &&
+           (got = std::fread(block, 1, sizeof block, file)) > 0) {
+        bytes.append(block, got);
+    }
     const bool failed = std::ferror(file) != 0;
     if (failed) why = std::strerror(errno);
     std::fclose(file);
     return !failed;
+}
+
+// What a message says about a document over one of the bounds.
+std::string tooLargeMessage() {
+    return "it is larger than " + std::to_string(contentLimits::kDocumentBytes >> 20) +
+           " MB, the most a document may be";
+}
+std::string tooManyNodesMessage(bool elements) {
+    return elements ? "it has more than " + std::to_string(kDocumentElementLimit) +
+                          " elements, the most a document may have"
+                    : "it has more than " + std::to_string(kDocumentNodeLimit) +
+                          " elements and attributes together, the most a document may have";
 }
 
 // The parser's messages end in a line feed; ours are single lines.
@@ -85,13 +102,48 @@ bool markupInAscii(const xmlChar* declared) {
     return false;
 }
 
+// What one parse keeps beside the tree: the parser's first error, and how many more elements and
+// attributes the tree may take.
+struct ParseState {
+    XmlError first;
+    std::size_t elementsLeft = kDocumentElementLimit;
+    std::size_t nodesLeft = kDocumentNodeLimit;
+    bool tooManyNodes = false;
+    bool tooManyElements = false;
+    startElementNsSAX2Func buildElement = nullptr;
+};
+
+ParseState& stateOf(void* context) {
+    return *static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
 // Keeps the parser's first error, the cause; later ones mostly follow from it.
 void keepFirstError(void* context, xmlErrorPtr error) {
-    auto* first = static_cast<XmlError*>(static_cast<xmlParserCtxtPtr>(context)->_private);
-    if (first == nullptr || error == nullptr || error->level < XML_ERR_ERROR || !first->message.empty())
+    XmlError& first = stateOf(context).first;
+    if (error == nullptr || error->level < XML_ERR_ERROR || !first.message.empty()) return;
+    first.message = trimmedMessage(error->message);
+    first.position = XmlPosition{error->line, error->int2 > 0 ? error->int2 : 1};
+}
+
+// Counts each element with its attributes before the tree builder stores them, and stops the parser
+// at a bound: the tree costs a few hundred bytes a node and the player's item a kilobyte an element,
+// however few bytes the document spends on them.
+void countedStartElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                         int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaulted,
+                         const xmlChar** attributes) {
+    ParseState& state = stateOf(context);
+    const auto nodes = static_cast<std::size_t>(1 + std::max(attributeCount, 0));
+    if (state.tooManyNodes || state.tooManyElements) return;
+    if (nodes > state.nodesLeft || state.elementsLeft == 0) {
+        state.tooManyElements = state.elementsLeft == 0;
+        state.tooManyNodes = !state.tooManyElements;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
         return;
-    first->message = trimmedMessage(error->message);
-    first->position = XmlPosition{error->line, error->int2 > 0 ? error->int2 : 1};
+    }
+    --state.elementsLeft;
+    state.nodesLeft -= nodes;
+    state.buildElement(context, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaulted,
+                       attributes);
 }
 
 xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
@@ -282,9 +334,15 @@ bool XmlDocument::load(const std::string& path) {
         return false;
     }
     std::string bytes;
-    if (!readWholeFile(resolved, bytes, error_.message) || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    const std::uintmax_t size = std::filesystem::file_size(resolved, ec);
+    if (!ec && size > contentLimits::kDocumentBytes) {
         error_.kind = XmlError::Kind::Unreadable;
-        if (error_.message.empty()) error_.message = "too large";
+        error_.message = tooLargeMessage();
+        return false;
+    }
+    if (!readWholeFile(resolved, bytes, error_.message) || bytes.size() > contentLimits::kDocumentBytes) {
+        error_.kind = XmlError::Kind::Unreadable;
+        if (error_.message.empty()) error_.message = tooLargeMessage();
         return false;
     }
 
@@ -295,11 +353,21 @@ bool XmlDocument::load(const std::string& path) {
         error_.message = "out of memory";
         return false;
     }
-    XmlError first;
-    context->_private = &first;
+    ParseState state;
+    context->_private = &state;
     context->sax->serror = &keepFirstError;
+    state.buildElement = context->sax->startElementNs;
+    context->sax->startElementNs = &countedStartElement;
     xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
                                            resolved.c_str(), nullptr, kParseOptions);
+    const XmlError& first = state.first;
+    if (state.tooManyNodes || state.tooManyElements) {
+        if (document != nullptr) xmlFreeDoc(document);
+        xmlFreeParserCtxt(context);
+        error_.kind = XmlError::Kind::Unreadable;
+        error_.message = tooManyNodesMessage(state.tooManyElements);
+        return false;
+    }
     if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {
         const xmlError* last = xmlCtxtGetLastError(context);
         error_.kind = XmlError::Kind::Malformed;

@@ -307,6 +307,22 @@ std::vector<Row> rows() {
                                                    std::string(64, '\0'));
                          m.document(repeat("<item image=\"data\\p.bmp\"/>", 100));
                      }});
+    table.push_back({"a 100 MB document",
+                     [](const Magazine& m) { m.document(repeat("<item name=\"c\"/>\n", (100 << 20) / 17)); },
+                     {},
+                     [](const Magazine& m) {
+                         EXPECT_NE(m.errors().find("Mag data corrupted"), std::string::npos) << m.errors();
+                         EXPECT_NE(m.errors().find("larger than 64 MB"), std::string::npos) << m.errors();
+                     }});
+    table.push_back({"two million empty elements",
+                     [](const Magazine& m) { m.document(repeat("<item/>", 2000000)); },
+                     {},
+                     [](const Magazine& m) {
+                         EXPECT_NE(m.errors().find("more than 100000 elements"), std::string::npos)
+                             << m.errors();
+                     }});
+    table.push_back({"a document of line feeds at the size bound",
+                     [](const Magazine& m) { m.document(std::string((64 << 20) - 16, '\n')); }});
     const std::string fiftyMegabytes =
         repeat("alpha beta gamma delta epsilon zeta eta theta iota kappa\n", 900000);
     table.push_back({"a 50 MB text visual", [fiftyMegabytes](const Magazine& m) {
