@@ -2,6 +2,8 @@
 // the names are sorted as the content's original platform lists them: compared with their letters
 // upper-cased, so that "_", "[", "]", "^" and "`" come after the letters ("TrackB" before "Track_2").
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -16,6 +18,21 @@ namespace quintora {
 namespace {
 
 constexpr int kProgressPerTrack = 511;
+
+// The most tracks the scan keeps, and the memory they may take together: a folder of thousands of links
+// to one small module would otherwise hold a loaded module for each. The scan stops at the first file
+// past either bound; the tracks before it play as always.
+constexpr std::size_t kMaxTracks = 128;
+constexpr std::uint64_t kTrackBudgetBytes = std::uint64_t{256} << 20;
+
+// What a loaded track is counted as, from its file's size: a module keeps about a megabyte of player
+// state besides its samples, which can take more room than the file; a stream reads its file as it plays.
+std::uint64_t trackCost(const std::string& path, bool stream) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(resolveContentPath(path), error);
+    const std::uint64_t bytes = error ? 0 : size;
+    return stream ? std::uint64_t{256} << 10 : (std::uint64_t{1} << 20) + 2 * bytes;
+}
 
 char upperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -55,8 +72,20 @@ bool isStreamName(const std::string& path) {
 void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder) {
     // With sound off nothing could load: the scan stays quiet instead of failing on every file.
     if (!soundEnabled()) return;
+    std::size_t kept = 0;
+    std::uint64_t spent = 0;
     for (const std::string& name : regularFiles(folder)) {
         const std::string path = folder + name;
+        const std::uint64_t cost = trackCost(path, isStreamName(path));
+        // The first track always has room, so that one large module still plays.
+        if (kept == kMaxTracks ||
+            (kept > 0 && cost > kTrackBudgetBytes - std::min(spent, kTrackBudgetBytes))) {
+            std::fprintf(stderr,
+                         "Music folder: %s and the files after it are left out: the player keeps at most %zu "
+                         "tracks and %llu MB of them\n",
+                         path.c_str(), kMaxTracks, static_cast<unsigned long long>(kTrackBudgetBytes >> 20));
+            break;
+        }
         std::unique_ptr<SoundChannel> track;
         if (isStreamName(path)) {
             track = std::make_unique<MusicStream>(path);
@@ -68,6 +97,8 @@ void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::st
         if (track->IsLoaded()) {
             list.append(std::move(track));
             delta = kProgressPerTrack;
+            ++kept;
+            spent += cost;
         }
         if (progress) progress(delta);
     }

@@ -360,6 +360,29 @@ std::vector<Row> rows() {
                          EXPECT_FALSE(fs::exists(m.folder() + "/cfg")) << "settings stay out of the magazine";
                          EXPECT_TRUE(fs::exists(m.scratch("home/.config/Brenwick/Quintora/windowed")));
                      }});
+    table.push_back({"a music folder of 10,000 links to one module",
+                     [](const Magazine& m) {
+                         fs::copy_file(QUINTORA_SOURCE_DIR "/data/Zelph Part/Harbour Lights.mod",
+                                       m.folder() + "/data/one.mod");
+                         fs::create_directories(m.folder() + "/data/Zelph Part");
+                         for (int i = 0; i < 10000; ++i) {
+                             fs::create_symlink("../one.mod", m.folder() + "/data/Zelph Part/" +
+                                                                  std::to_string(10000 + i) + ".mod");
+                         }
+                         m.document("<item name=\"c\"/>");
+                     },
+                     {},
+                     [](const Magazine& m) {
+                         const std::string out = Magazine::contents(m.scratch("stdout.txt"));
+                         std::size_t loads = 0;
+                         for (std::size_t at = out.find("Loading "); at != std::string::npos;
+                              at = out.find("Loading ", at + 1)) {
+                             ++loads;
+                         }
+                         EXPECT_GE(loads, 1u);
+                         EXPECT_LE(loads, 128u);
+                         EXPECT_NE(m.errors().find("are left out"), std::string::npos) << m.errors();
+                     }});
     const struct {
         std::uint32_t rate;
         std::uint16_t channels;
