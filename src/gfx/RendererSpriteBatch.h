@@ -20,7 +20,8 @@ class RendererSpriteBatch : public SpriteBatch {
 
     bool begin() override;
     void setTransform(const SpriteTransform& transform) override;
-    // The part of `source` that lies inside the image is drawn; beyond the edge nothing is sampled.
+    // The part of `source` that lies inside the image is drawn; beyond the edge nothing is sampled. A quad
+    // more than twice the target's size along an axis is cut to the target and the scissor first.
     void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY, float positionX,
               float positionY, std::uint32_t color) override;
     void end() override;
