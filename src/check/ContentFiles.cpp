@@ -11,6 +11,7 @@
 #include "audio/StreamDecoder.h"
 #include "gfx/TextureCache.h"
 #include "platform/ContentPath.h"
+#include "platform/StandardErrorCapture.h"
 
 namespace quintora {
 
@@ -24,6 +25,12 @@ bool isRegularFile(const std::string& path) {
 // The same test as the music-folder scan: only these two exact endings are streams.
 bool isStreamName(const std::string& path) {
     return path.size() >= 4 && (path.ends_with(".mp3") || path.ends_with(".ogg"));
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    return text;
 }
 
 }  // namespace
@@ -53,7 +60,11 @@ FileCheck ContentFiles::image(const std::string& name) {
         // In the player the loader has just decoded the document's images into the texture cache.
         TextureEntry decoded;
         const TextureEntry* image = textureCache().find(name);
-        if (image == nullptr && decodeImageFile(name, decoded)) image = &decoded;
+        if (image == nullptr) {
+            StandardErrorCapture capture;
+            if (decodeImageFile(name, decoded)) image = &decoded;
+            result.libraryMessages = joined(capture.finish());
+        }
         if (image != nullptr) {
             result.width = image->width;
             result.height = image->height;
@@ -85,13 +96,15 @@ FileCheck ContentFiles::soundEffect(const std::string& name) {
     const auto known = sounds_.find(name);
     if (known != sounds_.end()) return known->second;
     FileCheck result = locateContentFile(name);
-    if (result.status == FileCheck::Status::Fine && !SampleData::load(resolveContentPath(name))) {
-        result.status = FileCheck::Status::Undecodable;
+    if (result.status == FileCheck::Status::Fine) {
+        StandardErrorCapture capture;
+        if (!SampleData::load(resolveContentPath(name))) result.status = FileCheck::Status::Undecodable;
+        result.libraryMessages = joined(capture.finish());
     }
     return sounds_.emplace(name, result).first->second;
 }
 
-bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& broken) {
+bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, std::string>& broken) {
     std::error_code ec;
     const std::string resolved = resolveContentPath(folder);
     if (!std::filesystem::is_directory(resolved, ec)) return false;
@@ -101,12 +114,16 @@ bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& b
         const std::string name = it->path().filename().string();
         const std::string path = folder + name;
         const std::string file = it->path().string();
-        const bool loads =
-            isStreamName(path) ? StreamDecoder::open(file) != nullptr : ModuleSource::load(file) != nullptr;
+        std::string log;
+        StandardErrorCapture capture;
+        const bool loads = isStreamName(path) ? StreamDecoder::open(file) != nullptr
+                                              : ModuleSource::load(file, &log) != nullptr;
+        const std::string printed = joined(capture.finish());
         if (loads) {
             tracks_.insert(path);
         } else {
-            broken.insert(name);
+            std::replace(log.begin(), log.end(), '\n', ';');
+            broken.emplace(name, printed.empty() || log.empty() ? printed + log : printed + "; " + log);
         }
     }
     return true;

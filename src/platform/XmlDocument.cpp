@@ -3,6 +3,7 @@
 // so that no document can make the player open or fetch anything else.
 #include "platform/XmlDocument.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -12,7 +13,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
+#include <vector>
 
 #include "platform/ContentPath.h"
 #include "platform/ContentSource.h"
@@ -102,48 +105,75 @@ bool markupInAscii(const xmlChar* declared) {
     return false;
 }
 
-// What one parse keeps beside the tree: the parser's first error, and how many more elements and
-// attributes the tree may take.
-struct ParseState {
-    XmlError first;
+// The parser's first error, the cause (later ones mostly follow from it). For a tag left open or closed by
+// another name, also which start tag it was, counted in document order: the elements still open are
+// followed through the parser's own element callbacks, so that nesting is never guessed from the text.
+// Beside it, how many more elements, and elements and attributes together, the tree may take.
+struct FirstError {
+    XmlError error;
+    std::size_t started = 0;              // start tags seen so far
+    std::vector<std::size_t> open;        // the start tags not yet closed, innermost last
+    std::optional<std::size_t> leftOpen;  // the one the first error is about
+    std::string leftOpenName;             // its name, as the parser's message gives it
     std::size_t elementsLeft = kDocumentElementLimit;
     std::size_t nodesLeft = kDocumentNodeLimit;
-    bool tooManyNodes = false;
     bool tooManyElements = false;
-    startElementNsSAX2Func buildElement = nullptr;
+    bool tooManyNodes = false;
 };
 
-ParseState& stateOf(void* context) {
-    return *static_cast<ParseState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+FirstError* firstErrorOf(void* context) {
+    return static_cast<FirstError*>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
-// Keeps the parser's first error, the cause; later ones mostly follow from it.
 void keepFirstError(void* context, xmlErrorPtr error) {
-    XmlError& first = stateOf(context).first;
-    if (error == nullptr || error->level < XML_ERR_ERROR || !first.message.empty()) return;
-    first.message = trimmedMessage(error->message);
-    first.position = XmlPosition{error->line, error->int2 > 0 ? error->int2 : 1};
+    FirstError* first = firstErrorOf(context);
+    if (first == nullptr || error == nullptr || error->level < XML_ERR_ERROR || !first->error.message.empty())
+        return;
+    first->error.message = trimmedMessage(error->message);
+    first->error.position = XmlPosition{error->line, error->int2 > 0 ? error->int2 : 1};
+    const bool tagLeftOpen =
+        error->code == XML_ERR_TAG_NAME_MISMATCH || error->code == XML_ERR_TAG_NOT_FINISHED;
+    if (tagLeftOpen && !first->open.empty() && error->str1 != nullptr) {
+        first->leftOpen = first->open.back();
+        first->leftOpenName = error->str1;
+    }
 }
 
-// Counts each element with its attributes before the tree builder stores them, and stops the parser
-// at a bound: the tree costs a few hundred bytes a node and the player's item a kilobyte an element,
-// however few bytes the document spends on them.
-void countedStartElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
-                         int namespaceCount, const xmlChar** namespaces, int attributeCount, int defaulted,
-                         const xmlChar** attributes) {
-    ParseState& state = stateOf(context);
+// Also counts each element with its attributes before the tree builder stores them, and stops the
+// parser at a bound: the tree costs a few hundred bytes a node and the player's item a kilobyte an
+// element, however few bytes the document spends on them.
+void startElementFollowed(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
+                          int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                          int defaultedCount, const xmlChar** attributes) {
+    FirstError* first = firstErrorOf(context);
+    if (first->tooManyNodes || first->tooManyElements) return;
     const auto nodes = static_cast<std::size_t>(1 + std::max(attributeCount, 0));
-    if (state.tooManyNodes || state.tooManyElements) return;
-    if (nodes > state.nodesLeft || state.elementsLeft == 0) {
-        state.tooManyElements = state.elementsLeft == 0;
-        state.tooManyNodes = !state.tooManyElements;
+    if (nodes > first->nodesLeft || first->elementsLeft == 0) {
+        first->tooManyElements = first->elementsLeft == 0;
+        first->tooManyNodes = !first->tooManyElements;
         xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
         return;
     }
-    --state.elementsLeft;
-    state.nodesLeft -= nodes;
-    state.buildElement(context, localname, prefix, uri, namespaceCount, namespaces, attributeCount, defaulted,
-                       attributes);
+    --first->elementsLeft;
+    first->nodesLeft -= nodes;
+    xmlSAX2StartElementNs(context, name, prefix, uri, namespaceCount, namespaces, attributeCount,
+                          defaultedCount, attributes);
+    first->open.push_back(first->started++);
+}
+
+void endElementFollowed(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri) {
+    xmlSAX2EndElementNs(context, name, prefix, uri);
+    FirstError* first = firstErrorOf(context);
+    if (!first->open.empty()) first->open.pop_back();
+}
+
+// Where the start tag counted `index` in document order stands; unknown when the text cannot be scanned
+// or the tag found there is not the one named.
+XmlPosition startTagPosition(const std::string& bytes, std::size_t index, const std::string& name) {
+    if (!scannable(bytes)) return {};
+    const XmlSourceMap map(bytes);
+    if (index >= map.startTags().size() || map.tagName(map.startTags()[index]) != name) return {};
+    return map.position(map.startTags()[index]);
 }
 
 xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
@@ -353,27 +383,30 @@ bool XmlDocument::load(const std::string& path) {
         error_.message = "out of memory";
         return false;
     }
-    ParseState state;
-    context->_private = &state;
+    FirstError first;
+    context->_private = &first;
     context->sax->serror = &keepFirstError;
-    state.buildElement = context->sax->startElementNs;
-    context->sax->startElementNs = &countedStartElement;
+    context->sax->startElementNs = &startElementFollowed;
+    context->sax->endElementNs = &endElementFollowed;
     xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
                                            resolved.c_str(), nullptr, kParseOptions);
-    const XmlError& first = state.first;
-    if (state.tooManyNodes || state.tooManyElements) {
+    if (first.tooManyNodes || first.tooManyElements) {
         if (document != nullptr) xmlFreeDoc(document);
         xmlFreeParserCtxt(context);
         error_.kind = XmlError::Kind::Unreadable;
-        error_.message = tooManyNodesMessage(state.tooManyElements);
+        error_.message = tooManyNodesMessage(first.tooManyElements);
         return false;
     }
     if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {
         const xmlError* last = xmlCtxtGetLastError(context);
         error_.kind = XmlError::Kind::Malformed;
-        if (!first.message.empty()) {
-            error_.message = first.message;
-            error_.position = first.position;
+        if (!first.error.message.empty()) {
+            error_.message = first.error.message;
+            error_.position = first.error.position;
+            if (first.leftOpen && markupInAscii(context->encoding)) {
+                const XmlPosition opened = startTagPosition(bytes, *first.leftOpen, first.leftOpenName);
+                if (opened.line > 0) error_.position = opened;
+            }
         } else {
             error_.message = trimmedMessage(last != nullptr ? last->message : nullptr);
             if (last != nullptr) error_.position = XmlPosition{last->line, last->int2 > 0 ? last->int2 : 1};
