@@ -107,14 +107,36 @@ void copyVisiblePart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rec
     }
 }
 
+// Copies as copyQuad does, but a quad more than twice the target's size along an axis only as far as it
+// shows: within the target and the scissor.
+void copyWithinTarget(const GraphicsDevice::Impl& device, SDL_Texture* texture, const SDL_Rect& source,
+                      const SDL_FRect& dst, int flip) {
+    const auto width = static_cast<float>(device.width);
+    const auto height = static_cast<float>(device.height);
+    if (dst.w <= 2 * width && dst.h <= 2 * height) {
+        copyQuad(device.renderer, texture, source, dst, flip);
+        return;
+    }
+    SDL_FRect visible{0, 0, width, height};
+    if (device.scissorOn) {
+        const float x0 = std::max(0.0f, static_cast<float>(device.scissor.left));
+        const float y0 = std::max(0.0f, static_cast<float>(device.scissor.top));
+        const float x1 = std::min(width, static_cast<float>(device.scissor.right));
+        const float y1 = std::min(height, static_cast<float>(device.scissor.bottom));
+        if (x1 <= x0 || y1 <= y0) return;
+        visible = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    copyVisiblePart(device.renderer, texture, source, dst, flip, visible);
+}
+
 }  // namespace
 
-void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, float localX,
-                         float localY, float width, float height, const SpriteTransform& m) {
+void drawTransformedQuad(const GraphicsDevice::Impl& device, SDL_Texture* texture, const SDL_Rect& source,
+                         float localX, float localY, float width, float height, const SpriteTransform& m) {
     SDL_FRect dst;
     int flip = SDL_FLIP_NONE;
     if (placeQuad(localX, localY, width, height, m, dst, flip))
-        copyQuad(renderer, texture, source, dst, flip);
+        copyWithinTarget(device, texture, source, dst, flip);
 }
 
 bool RendererSpriteBatch::begin() {
@@ -168,22 +190,7 @@ void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, fl
             device_.flushClear();
         }
     }
-    const auto width = static_cast<float>(device_.width);
-    const auto height = static_cast<float>(device_.height);
-    if (dst.w <= 2 * width && dst.h <= 2 * height) {
-        copyQuad(device_.renderer, sdl, src, dst, flip);
-        return;
-    }
-    SDL_FRect visible{0, 0, width, height};
-    if (device_.scissorOn) {
-        const float x0 = std::max(0.0f, static_cast<float>(device_.scissor.left));
-        const float y0 = std::max(0.0f, static_cast<float>(device_.scissor.top));
-        const float x1 = std::min(width, static_cast<float>(device_.scissor.right));
-        const float y1 = std::min(height, static_cast<float>(device_.scissor.bottom));
-        if (x1 <= x0 || y1 <= y0) return;
-        visible = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
-    }
-    copyVisiblePart(device_.renderer, sdl, src, dst, flip, visible);
+    copyWithinTarget(device_, sdl, src, dst, flip);
 }
 
 bool RendererSpriteBatch::coversBackBuffer(SDL_BlendMode mode, const SDL_Rect& source, const SDL_FRect& dst,

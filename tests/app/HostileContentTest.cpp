@@ -301,14 +301,16 @@ std::vector<Row> rows() {
                  m.document(repeat("<item image=\"data\\p.png\"/><item font=\"data\\p.png\"/>", 200));
              }});
     }
-    table.push_back({"a 16 x 16 picture scaled 1400 times", [](const Magazine& m) {
+    table.push_back({"a picture and a text visual scaled 1400 times", [](const Magazine& m) {
                          quintora::test::TestImage image(16, 16);
                          for (std::size_t i = 0; i < image.pixels.size(); ++i)
                              image.pixels[i] = 0xFF000000u | (i * 997u);
                          quintora::test::savePng(image, m.folder() + "/data/small.png");
+                         m.write("data/word.txt", "Word");
                          m.document(
                              "<item image=\"data\\small.png\" sx=\"1400\" sy=\"1400\"/>"
-                             "<item image=\"data\\small.png\" sx=\"-1400\" sy=\"900\" x=\"300\"/>");
+                             "<item image=\"data\\small.png\" sx=\"-1400\" sy=\"900\" x=\"300\"/>"
+                             "<item image=\"data\\word.txt\" sx=\"1400\" sy=\"1400\"/>");
                      }});
     table.push_back({"a BMP claiming 70000 x 70000", [](const Magazine& m) {
                          m.write("data/p.bmp", "BM" + std::string(12, '\0') + le(40, 4) + le(70000, 4) +
