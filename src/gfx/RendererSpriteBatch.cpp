@@ -71,8 +71,12 @@ std::vector<Span> visibleSpans(int source, int texels, float at, float extent, b
     std::vector<Span> spans;
     if (at >= high || at + extent <= low) return spans;
     const float step = extent / static_cast<float>(texels);
-    const int first = std::clamp(static_cast<int>(std::floor((low - at) / step)), 0, texels - 1);
-    const int last = std::clamp(static_cast<int>(std::ceil((high - at) / step)), first + 1, texels);
+    // Clamped while still floating: a thin quad's step is tiny, and the quotient beyond any int.
+    const auto texelAt = [&](float edge) {
+        return static_cast<int>(std::clamp(edge, 0.0f, static_cast<float>(texels)));
+    };
+    const int first = std::min(texelAt(std::floor((low - at) / step)), texels - 1);
+    const int last = std::max(texelAt(std::ceil((high - at) / step)), first + 1);
     // Texels counted in the order they land, from `at` on; mirrored, that is from the source's far end.
     const auto span = [&](int from, int to, float begin, float end) {
         const int start = flipped ? source + texels - to : source + from;

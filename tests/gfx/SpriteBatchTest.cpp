@@ -171,6 +171,7 @@ TEST_F(SpriteBatchTest, AHugelyScaledPictureIsCutToTheTargetWithItsTexelsInPlace
         {-1400, 1400, 300 + 7 * 1400, 500 - 9 * 1400, std::nullopt},
         {1400, -1400, 300 - 7 * 1400, 500 + 9 * 1400, PixelRect{100, 200, 900, 700}},
         {1400, 3, 300 - 15 * 1400, 100, std::nullopt},
+        {1400, 0.0001f, 300 - 7 * 1400, 100, std::nullopt},  // thinner than a pixel: nothing shows
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << " x " << c.scaleY);
