@@ -19,21 +19,6 @@ namespace {
 
 constexpr int kProgressPerTrack = 511;
 
-// The most tracks the scan keeps, and the memory they may take together: a folder of thousands of links
-// to one small module would otherwise hold a loaded module for each. The scan stops at the first file
-// past either bound; the tracks before it play as always.
-constexpr std::size_t kMaxTracks = 128;
-constexpr std::uint64_t kTrackBudgetBytes = std::uint64_t{256} << 20;
-
-// What a loaded track is counted as, from its file's size: a module keeps about a megabyte of player
-// state besides its samples, which can take more room than the file; a stream reads its file as it plays.
-std::uint64_t trackCost(const std::string& path, bool stream) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(resolveContentPath(path), error);
-    const std::uint64_t bytes = error ? 0 : size;
-    return stream ? std::uint64_t{256} << 10 : (std::uint64_t{1} << 20) + 2 * bytes;
-}
-
 char upperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -49,7 +34,28 @@ bool nameBefore(const std::string& a, const std::string& b) {
     return less || (!greater && a < b);
 }
 
-std::vector<std::string> regularFiles(const std::string& folder) {
+bool isStreamName(const std::string& path) {
+    if (path.size() < 4) return false;
+    const std::string tail = path.substr(path.size() - 4);
+    return tail == ".mp3" || tail == ".ogg";
+}
+
+}  // namespace
+
+bool MusicBudget::admits(const std::string& path) {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(resolveContentPath(path), error);
+    const std::uint64_t bytes = error ? 0 : size;
+    last_ = isStreamName(path) ? std::uint64_t{256} << 10 : (std::uint64_t{1} << 20) + 2 * bytes;
+    return kept_ < kMaxTracks && (kept_ == 0 || last_ <= kBudgetBytes - std::min(spent_, kBudgetBytes));
+}
+
+void MusicBudget::keep() {
+    ++kept_;
+    spent_ += last_;
+}
+
+std::vector<std::string> musicFolderFiles(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
     std::filesystem::directory_iterator it(resolveContentPath(folder), error);
@@ -61,29 +67,18 @@ std::vector<std::string> regularFiles(const std::string& folder) {
     return names;
 }
 
-bool isStreamName(const std::string& path) {
-    if (path.size() < 4) return false;
-    const std::string tail = path.substr(path.size() - 4);
-    return tail == ".mp3" || tail == ".ogg";
-}
-
-}  // namespace
-
 void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder) {
     // With sound off nothing could load: the scan stays quiet instead of failing on every file.
     if (!soundEnabled()) return;
-    std::size_t kept = 0;
-    std::uint64_t spent = 0;
-    for (const std::string& name : regularFiles(folder)) {
+    MusicBudget budget;
+    for (const std::string& name : musicFolderFiles(folder)) {
         const std::string path = folder + name;
-        const std::uint64_t cost = trackCost(path, isStreamName(path));
-        // The first track always has room, so that one large module still plays.
-        if (kept == kMaxTracks ||
-            (kept > 0 && cost > kTrackBudgetBytes - std::min(spent, kTrackBudgetBytes))) {
+        if (!budget.admits(path)) {
             std::fprintf(stderr,
                          "Music folder: %s and the files after it are left out: the player keeps at most %zu "
                          "tracks and %llu MB of them\n",
-                         path.c_str(), kMaxTracks, static_cast<unsigned long long>(kTrackBudgetBytes >> 20));
+                         path.c_str(), MusicBudget::kMaxTracks,
+                         static_cast<unsigned long long>(MusicBudget::kBudgetBytes >> 20));
             break;
         }
         std::unique_ptr<SoundChannel> track;
@@ -97,8 +92,7 @@ void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::st
         if (track->IsLoaded()) {
             list.append(std::move(track));
             delta = kProgressPerTrack;
-            ++kept;
-            spent += cost;
+            budget.keep();
         }
         if (progress) progress(delta);
     }

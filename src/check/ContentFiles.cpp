@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "audio/ModuleSource.h"
+#include "audio/Playlist.h"
 #include "audio/SampleData.h"
 #include "audio/StreamDecoder.h"
 #include "gfx/TextureCache.h"
@@ -108,12 +109,15 @@ bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, st
     std::error_code ec;
     const std::string resolved = resolveContentPath(folder);
     if (!std::filesystem::is_directory(resolved, ec)) return false;
-    for (std::filesystem::directory_iterator it(resolved, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kindError;
-        if (!it->is_regular_file(kindError)) continue;
-        const std::string name = it->path().filename().string();
+    // The player's order and bounds, so that the tracks here are the ones it keeps.
+    MusicBudget budget;
+    for (const std::string& name : musicFolderFiles(folder)) {
         const std::string path = folder + name;
-        const std::string file = it->path().string();
+        if (!budget.admits(path)) {
+            musicLeftOut_ = name;
+            break;
+        }
+        const std::string file = (std::filesystem::path(resolved) / name).string();
         std::string log;
         StandardErrorCapture capture;
         const bool loads = isStreamName(path) ? StreamDecoder::open(file) != nullptr
@@ -121,6 +125,7 @@ bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, st
         const std::string printed = joined(capture.finish());
         if (loads) {
             tracks_.insert(path);
+            budget.keep();
         } else {
             std::replace(log.begin(), log.end(), '\n', ';');
             broken.emplace(name, printed.empty() || log.empty() ? printed + log : printed + "; " + log);
