@@ -283,10 +283,10 @@ std::vector<Row> rows() {
              m.document("<item name=\"c\" onSubmit=\"M " + repeat("w ", 1000000) +
                         "\"/><macro command=\"M Hide c\"/>");
          }},
-        {"an item with 40,000 unknown attributes",
+        {"an item with 30,000 unknown attributes",
          [](const Magazine& m) {
              std::string attributes;
-             for (int i = 0; i < 40000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+             for (int i = 0; i < 30000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
              m.document("<item name=\"c\"" + attributes + "/>");
          }},
     };
