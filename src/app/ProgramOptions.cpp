@@ -33,7 +33,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
     bool checkOnly = false;  // an option that means something to --check alone
     bool haveMagazine = false;
     bool optionsEnded = false;
-    for (const std::string& arg : args) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (!optionsEnded && arg.starts_with("-") && arg != "-") {
             if (arg == "--") {
                 optionsEnded = true;
@@ -47,6 +48,13 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
                 options.useSound = false;
             } else if (arg == "--no-launcher") {
                 options.noLauncher = true;
+            } else if (arg == "--watch") {
+                options.watch = true;
+            } else if (arg == "--run") {
+                if (i + 1 == args.size()) return usageError("--run needs a command line");
+                options.runLine = args[++i];
+            } else if (arg.starts_with("--run=")) {
+                options.runLine = arg.substr(6);
             } else if (arg == "--check") {
                 check = true;
             } else if (arg == "--list") {
@@ -98,6 +106,10 @@ std::string usageText() {
            "  --sound         play with sound (this run only)\n"
            "  --no-sound      play without sound (this run only)\n"
            "  --no-launcher   start at once with the stored or given choices\n"
+           "  --watch         reload the magazine whenever one of its files changes, staying on\n"
+           "                  the page; a panel shows \"Reloaded\" or what stopped the reload\n"
+           "  --run COMMANDS  run the command line COMMANDS once after the load, as a handler\n"
+           "                  would (with --watch, again after a reload that left the page)\n"
            "  --check         check the magazine without playing it: every finding as\n"
            "                  FILE:LINE:COLUMN: error|warning: message; exit 0 without errors, 1 with\n"
            "  --list          with --check: then a table of the items, with the lines of each text\n"

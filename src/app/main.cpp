@@ -35,5 +35,6 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
     if (options.action == ProgramOptions::Action::Check) return runCheckCommand(stdout, options.check);
-    return runQuintora(LaunchChoices{options.windowed, options.useSound, options.noLauncher});
+    return runQuintora(LaunchChoices{options.windowed, options.useSound, options.noLauncher, options.watch,
+                                     options.runLine});
 }

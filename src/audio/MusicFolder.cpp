@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/MusicModule.h"
 #include "audio/MusicStream.h"
 #include "audio/Playlist.h"
 #include "audio/SoundSystem.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 namespace {
@@ -43,9 +43,9 @@ bool isStreamName(const std::string& path) {
 }  // namespace
 
 bool MusicBudget::admits(const std::string& path) {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(resolveContentPath(path), error);
-    const std::uint64_t bytes = error ? 0 : size;
+    std::unique_ptr<ContentFile> file;
+    const std::uint64_t bytes =
+        openContent(path, contentLimits::kSoundFileBytes, file) == ContentStatus::Found ? file->size() : 0;
     last_ = isStreamName(path) ? std::uint64_t{256} << 10 : (std::uint64_t{1} << 20) + 2 * bytes;
     return kept_ < kMaxTracks && (kept_ == 0 || last_ <= kBudgetBytes - std::min(spent_, kBudgetBytes));
 }
@@ -57,12 +57,7 @@ void MusicBudget::keep() {
 
 std::vector<std::string> musicFolderFiles(const std::string& folder) {
     std::vector<std::string> names;
-    std::error_code error;
-    std::filesystem::directory_iterator it(resolveContentPath(folder), error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        std::error_code kindError;
-        if (it->is_regular_file(kindError)) names.push_back(it->path().filename().string());
-    }
+    listContent(folder, names);
     std::sort(names.begin(), names.end(), nameBefore);
     return names;
 }
@@ -70,6 +65,7 @@ std::vector<std::string> musicFolderFiles(const std::string& folder) {
 void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder) {
     // With sound off nothing could load: the scan stays quiet instead of failing on every file.
     if (!soundEnabled()) return;
+    list.scan = Playlist::Scan{true, folder, {}};
     MusicBudget budget;
     for (const std::string& name : musicFolderFiles(folder)) {
         const std::string path = folder + name;
@@ -93,6 +89,8 @@ void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::st
             list.append(std::move(track));
             delta = kProgressPerTrack;
             budget.keep();
+        } else {
+            list.scan.skipped.insert(name);
         }
         if (progress) progress(delta);
     }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ class Playlist {
     // Set by PauseTrack when the user paused the music: stops the advance and keeps NextTrack and
     // PrevTrack from starting the track they bring to the front.
     bool musicPaused = false;
+
+    // What the music-folder scan found, so that the player's check need not open every track again.
+    struct Scan {
+        bool done = false;              // a scan ran (sound on)
+        std::string folder;             // the folder as named
+        std::set<std::string> skipped;  // names (without folder) of its files that did not load
+    };
+    Scan scan;
 
   private:
     Tracks tracks_;
@@ -77,11 +86,11 @@ class MusicBudget {
     std::uint64_t last_ = 0;
 };
 
-// The names of the regular files of `folder` (resolved through resolveContentPath) in the scan's order.
+// The names of the regular files of `folder` (as listContent gives them) in the scan's order.
 std::vector<std::string> musicFolderFiles(const std::string& folder);
 
-// Fills `list` from the regular files of `folder` (resolved through resolveContentPath), in name order
-// without regard to letter case so that every machine plays the same order. A name ending in exactly
+// Fills `list` from the regular files of `folder` inside the magazine (as listContent gives them), in name
+// order without regard to letter case so that every machine plays the same order. A name ending in exactly
 // ".mp3" or ".ogg" becomes a MusicStream, any other a MusicModule; each gets SetLoop(false) and joins the
 // list when it loaded. A missing or empty folder leaves the list as it was. Prints the loading lines.
 void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder = kMusicFolder);

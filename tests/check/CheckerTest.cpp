@@ -1,6 +1,7 @@
 // The checker over small magazines made on the spot: real images from our font tool, a real wav and a
 // real module from our sound tool, each document broken in one way.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,10 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "audio/Mixer.h"
+#include "audio/Playlist.h"
+#include "audio/SfxCache.h"
+#include "audio/SoundSample.h"
+#include "audio/SoundSystem.h"
 #include "check/CheckCommand.h"
 #include "check/DocumentChecker.h"
 #include "fontgen/FontImage.h"
 #include "platform/TempFolder.h"
+#include "scene/Sprite.h"
+#include "scene/TextFileMemo.h"
 #include "script/DocumentLoader.h"
 #include "soundgen/ModuleFile.h"
 #include "soundgen/SoundFile.h"
@@ -145,6 +153,43 @@ TEST(CheckerTest, AFindingInADocumentWhoseTextUsesMarkupBytesIsNotPlacedInsideAV
     EXPECT_EQ(unknown->at.column, 1) << listed(findings);
 }
 
+// The player's check reads no file again that the start-up read: it takes the Playlist's scan, the text
+// the loader read and the effect cache's decode (which the first playing then takes). Every such file is
+// spoilt on disk after it was read, so a check or a play that opened it again would see the damage; the
+// check alone (sound off, nothing read before) sees all of it.
+TEST(CheckerTest, ThePlayersCheckTakesWhatTheStartUpRead) {
+    Magazine magazine;
+    magazine.write("data/Quintora.ZRK", document(kCleanBody));
+    installMixer(Mixer::createOffline(), true);
+    ::testing::internal::CaptureStdout();
+    scanMusicFolder(playlist(), {});
+    textFileMemo().start();
+    readTextFile("data/page.txt");  // as the loader reads the page's text
+    magazine.write("data/Zelph Part/Song.mod", "not a module");
+    magazine.write("data/page.txt", "left \xE2\x86\x90 right\n");
+
+    std::vector<Finding> findings = check();
+    EXPECT_TRUE(findings.empty()) << listed(findings);
+    magazine.write("data/tick.wav", "not a sound");
+    findings = check();
+    EXPECT_TRUE(findings.empty()) << listed(findings);
+    EXPECT_EQ(sfxCache().size(), 0u);
+    EXPECT_TRUE(sfxCache().add("data/tick.wav")->IsLoaded());
+
+    textFileMemo().stop();
+    sfxCache().clear();
+    playlist().clear();
+    playlist().scan = Playlist::Scan{};
+    installMixer(nullptr, false);
+    ::testing::internal::GetCapturedStdout();
+    findings = check();
+    const std::string all = listed(findings);
+    EXPECT_EQ(findings.size(), 5u) << all;  // the effect twice, the track also by PlayTrack
+    EXPECT_NE(all.find("Song.mod"), std::string::npos) << all;
+    EXPECT_NE(all.find("data/tick.wav"), std::string::npos) << all;
+    EXPECT_NE(all.find("bitmap font has no cell"), std::string::npos) << all;
+}
+
 TEST(CheckerTest, JsonHoldsEveryFindingEscaped) {
     const std::vector<Finding> findings = {
         {"data/Quintora.ZRK", {3, 16}, Severity::Error, "unknown command 'Hdie'"},
@@ -195,6 +240,9 @@ struct BrokenCase {
     const char* says;
     const char* extraFile = nullptr;  // written with junk before the check
     const char* removedFile = nullptr;
+    const char* linkAt = nullptr;  // a symbolic link made there to `linkTo`, after the removal
+    const char* linkTo = nullptr;
+    const char* fifo = nullptr;  // a FIFO made there, after the removal
 };
 
 class CheckerFindsTest : public ::testing::TestWithParam<BrokenCase> {};
@@ -205,6 +253,8 @@ TEST_P(CheckerFindsTest, OneFindingAtItsLine) {
     magazine.write("data/Quintora.ZRK", document(broken.body));
     if (broken.extraFile != nullptr) magazine.write(broken.extraFile, "not a module");
     if (broken.removedFile != nullptr) magazine.remove(broken.removedFile);
+    if (broken.linkAt != nullptr) fs::create_symlink(broken.linkTo, broken.linkAt);
+    if (broken.fifo != nullptr) ::mkfifo(broken.fifo, 0600);
 
     const std::vector<Finding> findings = check();
     ASSERT_EQ(findings.size(), 1u) << listed(findings);
@@ -328,6 +378,24 @@ const BrokenCase kBroken[] = {
     {"EventInOtherCaseAndOneLetterOff", "<item name=\"a\" onhoveroof=\"Hide a\"/>\n", 3, 16, Severity::Error,
      "did you mean 'onHoverOff'?"},
     {"CursorMissing", "", 1, 1, Severity::Warning, "no mouse pointer", nullptr, "data/cursor.png"},
+    // Content that leads outside the magazine folder is not found for the player; the finding names it.
+    {"ImageOutside", "<item image=\"../../../../../../../../../../etc/passwd\"/>\n", 3, 7, Severity::Error,
+     "image '../../../../../../../../../../etc/passwd' leads outside the magazine folder"},
+    {"FontOutside", "<item font=\"/etc/passwd\" image=\"data/page.txt\"/>\n", 3, 7, Severity::Error,
+     "'/etc/passwd' leads outside the magazine folder"},
+    {"TextFileLinkedOutside", "<item font=\"data/font.png\" image=\"data/out.txt\"/>\n", 3, 28,
+     Severity::Error, "'data/out.txt' leads outside the magazine folder", nullptr, nullptr, "data/out.txt",
+     "/etc/passwd"},
+    {"PlaySfxOutside", "<item name=\"a\" onSubmit=\"PlaySfx ..\\..\\..\\..\\..\\..\\etc\\passwd\"/>\n", 3, 0,
+     Severity::Error, "leads outside the magazine folder"},
+    {"ExecuteOutside", "<item name=\"a\" onSubmit=\"Execute /etc/passwd\"/>\n", 3, 0, Severity::Error,
+     "Execute: '/etc/passwd' leads outside the magazine folder"},
+    {"MusicFolderOutside", "", 1, 1, Severity::Warning, "music folder", nullptr, "data/Zelph Part",
+     "data/Zelph Part", "/etc"},
+    {"ImageIsAFifo", "<item image=\"data/fifo.png\"/>\n", 3, 7, Severity::Error,
+     "does not open (not a regular file)", nullptr, nullptr, nullptr, nullptr, "data/fifo.png"},
+    {"DocumentIsAFifo", "", 1, 1, Severity::Error, "cannot be read: not a regular file", nullptr,
+     "data/Quintora.ZRK", nullptr, nullptr, "data/Quintora.ZRK"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CheckerFindsTest, ::testing::ValuesIn(kBroken),
