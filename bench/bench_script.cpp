@@ -16,6 +16,7 @@
 #include "check/DocumentChecker.h"
 #include "fontgen/FontImage.h"
 #include "gfx/GraphicsDevice.h"
+#include "platform/ContentSource.h"
 #include "script/CommandRegistry.h"
 #include "script/DocumentLoader.h"
 #include "script/MacroEngine.h"
@@ -89,6 +90,9 @@ std::string documentWith(int items) {
 
 void prepareEngine() {
     static const bool ready = [] {
+        // The generated documents and pictures lie in the temporary folder, outside the working directory
+        // the magazine's own content source confines them to.
+        useContentSource(folderContentSource("/"));
         registerStartupCommands(commandRegistry(), StartupCommands{});
         installCommandEngine();
         return true;
