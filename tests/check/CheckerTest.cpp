@@ -39,8 +39,12 @@ class Magazine {
         fontgen::writePng(folder_.path() + "/data/font40.png", fontgen::ArgbImage(40, 40, 0xFFFFFFFFu));
         fontgen::writePng(folder_.path() + "/data/font16.png", fontgen::ArgbImage(16, 16, 0xFFFFFFFFu));
         folder_.write("data/page.txt", "Some text for a page.\r\n");
-        // UTF-8: the e with an acute accent has a Windows-1252 cell, the arrow on line 2 has none.
-        folder_.write("data/arrows.txt", "Caf\xC3\xA9\nleft \xE2\x86\x90 right\n");
+        // UTF-8 by its byte-order mark: the e with an acute accent has a Windows-1252 cell, the arrow on
+        // line 2 has none. Without the mark the same bytes are drawn as they are, with no '?'.
+        folder_.write("data/arrows.txt",
+                      "\xEF\xBB\xBF"
+                      "Caf\xC3\xA9\nleft \xE2\x86\x90 right\n");
+        folder_.write("data/arrowsnomark.txt", "Caf\xC3\xA9\nleft \xE2\x86\x90 right\n");
         folder_.write("data/notapicture.png", "text, not a picture");
         soundgen::writeSound(folder_.path() + "/data/tick.wav", soundgen::FileKind::Wav, 22050, 1,
                              soundgen::sineFrames(22050, 1, 440, 0.1, 0.5));
@@ -82,7 +86,9 @@ const char* const kCleanBody =
     "  <item name=\"note\" image=\"data/page.txt\"/></item>\n"
     "<item name=\"clock\" onActivate=\"SetTimer blink 0.5 3 Hide note|Activate note\"\n"
     "      onHide=\"SetTimerEnd blink Hide note\" onUp=\"PlayTrack .\\data\\Zelph Part\\Song.mod\"/>\n"
-    "<macro command=\"Open Hide cover; Activate {0}\"/>\n";
+    "<macro command=\"Open Hide cover; Activate {0}\"/>\n"
+    // Drawn byte for byte, as it has no byte-order mark: no character of it draws as '?'.
+    "<item name=\"plain\" font=\"data/font.png\" image=\"data/arrowsnomark.txt\"/>\n";
 
 TEST(CheckerTest, ACleanMagazineHasNoFinding) {
     Magazine magazine;
