@@ -22,7 +22,7 @@ struct FrameReport {
     std::int32_t frameTime = 0;  // ms since the previous reading, with 32-bit wrap-around
     std::uint32_t sleptMs = 0;   // the sleep asked of the clock (0: none)
     double timerStep = 0;        // seconds given to the timers
-    bool walked = false;         // the scene was walked: drawnItems rebuilt and the hover tested
+    bool walked = false;         // a frame was due: drawn when shown, walked without pixels when hidden
     bool drawn = false;          // the frame was drawn (whether or not the device let it show)
 };
 
