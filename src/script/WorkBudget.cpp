@@ -59,7 +59,11 @@ bool WorkBudget::spendCommand() {
     ++windowCommands_;
     // The clock is read now and then only, counting the commands of all lines: a command costs about as
     // much as reading it, and a line may be short.
-    if (++sinceClock_ % 1024 == 0 && !reader_ && windowCommands_ >= kTimeShareAfterCommands) {
+    if (++sinceClock_ % 1024 != 0) return true;
+    if (reader_) {
+        // What other lines spent never cuts the reader's line, but one that floods by itself is a flood.
+        if (commands_ >= kTimeShareAfterCommands) outOfTime_ = secondsNow() - lineStart_ > kMaxBusyPerSecond;
+    } else if (windowCommands_ >= kTimeShareAfterCommands) {
         outOfTime_ = windowBusy_ + (secondsNow() - lineStart_) > kMaxBusyPerSecond;
     }
     return !outOfTime_;

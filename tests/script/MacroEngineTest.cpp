@@ -229,6 +229,10 @@ TEST_F(WorkBudgetTest, TheTimeShareCutsFloodsButNotTheReader) {
     EXPECT_EQ(spend("Tick", false, 5e-6, 10), 0u) << "and the flood stays cut";
     workTime() += 1.0;
     EXPECT_EQ(spend("Tick", false, 5e-6, 10), 10u) << "a new second";
+    // A reader's line that floods by itself is cut as a flood, at the first look past the count.
+    const std::uint64_t flood = spend("Key", true, 5e-6, 200000);
+    EXPECT_GE(flood, WorkBudget::kTimeShareAfterCommands);
+    EXPECT_LT(flood, WorkBudget::kTimeShareAfterCommands + 1024);
 }
 
 TEST_F(RunCommandLineTest, UnattachedLinesRunWithTheMouseAndNoSender) {
