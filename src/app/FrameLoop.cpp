@@ -55,6 +55,7 @@ FrameReport FrameLoop::step() {
     }
 
     handleEvents();
+    if (hook_) hook_->afterEvents(t);
 
     joystickTimer_ += report.frameTime;
     if (joystickTimer_ > 0) {
@@ -160,6 +161,7 @@ void FrameLoop::drawFrame() {
 
     if (device.clearFrame(0xFF000000u) && device.beginScene()) {
         drawScene(true);
+        if (hook_) hook_->drawOverlay();
         sceneWalked();
         if (app_.cursorSprite) app_.cursorSprite->draw(true, nullptr);
         device.endScene();

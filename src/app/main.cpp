@@ -34,6 +34,7 @@ int main(int argc, char** argv) {
                      whyNot.empty() ? ("quintora: cannot enter " + folder).c_str() : whyNot.c_str());
         return kExitUsage;
     }
-    if (options.action == ProgramOptions::Action::Check) return runCheckCommand(stdout);
-    return runQuintora(LaunchChoices{options.windowed, options.useSound, options.noLauncher});
+    if (options.action == ProgramOptions::Action::Check) return runCheckCommand(stdout, options.check);
+    return runQuintora(LaunchChoices{options.windowed, options.useSound, options.noLauncher, options.watch,
+                                     options.runLine});
 }

@@ -17,8 +17,9 @@ namespace quintora {
 class ModuleSource : public Source {
   public:
     // Null when the file is missing or no format libopenmpt reads. The file is read whole (modules are
-    // small); rendering happens only while the module plays.
-    static std::unique_ptr<ModuleSource> load(const std::string& path);
+    // small); rendering happens only while the module plays. libopenmpt's log of the load goes to `log`
+    // (one message a line) when given, and nowhere otherwise.
+    static std::unique_ptr<ModuleSource> load(const std::string& path, std::string* log = nullptr);
     ~ModuleSource() override;
 
     int rate() const override;
@@ -26,6 +27,10 @@ class ModuleSource : public Source {
     std::size_t pull(float* out, std::size_t frames, bool& ended) override;
     bool seek(std::uint64_t frame) override;
     std::uint64_t lengthFrames() const override { return length_; }
+    // libopenmpt's render of one 512-frame device block costs several times its share of a longer one
+    // (its state is cold again at every callback), so the mix fetches about 46 ms at a time.
+    std::size_t preferredPullFrames() const override { return kPullFrames; }
+    static constexpr std::size_t kPullFrames = 2048;
 
     int orders() const;
     int currentOrder() const;

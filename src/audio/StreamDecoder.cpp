@@ -9,9 +9,34 @@
 #include <vector>
 
 #include "audio/VorbisDecoder.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 namespace {
+
+// libsndfile reads the content file through these.
+sf_count_t fileLength(void* file) {
+    return static_cast<sf_count_t>(static_cast<ContentFile*>(file)->size());
+}
+
+sf_count_t seekFile(sf_count_t offset, int whence, void* file) {
+    auto* content = static_cast<ContentFile*>(file);
+    const auto base = static_cast<sf_count_t>(whence == SEEK_CUR   ? content->position()
+                                              : whence == SEEK_END ? content->size()
+                                                                   : 0);
+    if (offset >= -base) content->seek(static_cast<std::uint64_t>(base + offset));
+    return static_cast<sf_count_t>(content->position());
+}
+
+sf_count_t readFile(void* buffer, sf_count_t count, void* file) {
+    if (count <= 0) return 0;
+    return static_cast<sf_count_t>(
+        static_cast<ContentFile*>(file)->read(buffer, static_cast<std::size_t>(count)));
+}
+
+sf_count_t tellFile(void* file) {
+    return static_cast<sf_count_t>(static_cast<ContentFile*>(file)->position());
+}
 
 class SndfileDecoder : public StreamDecoder {
   public:
@@ -19,10 +44,12 @@ class SndfileDecoder : public StreamDecoder {
         if (file_ != nullptr) sf_close(file_);
     }
 
-    static std::unique_ptr<StreamDecoder> open(const std::string& path) {
+    static std::unique_ptr<StreamDecoder> open(std::unique_ptr<ContentFile> content) {
         auto decoder = std::unique_ptr<SndfileDecoder>(new SndfileDecoder);
+        decoder->content_ = std::move(content);
         SF_INFO info{};
-        decoder->file_ = sf_open(path.c_str(), SFM_READ, &info);
+        static SF_VIRTUAL_IO io{fileLength, seekFile, readFile, nullptr, tellFile};
+        decoder->file_ = sf_open_virtual(&io, SFM_READ, &info, decoder->content_.get());
         if (decoder->file_ == nullptr ||
             !StreamDecoder::saneFormat(info.samplerate, info.channels, info.frames))
             return nullptr;
@@ -52,6 +79,7 @@ class SndfileDecoder : public StreamDecoder {
 
   private:
     SndfileDecoder() = default;
+    std::unique_ptr<ContentFile> content_;
     SNDFILE* file_ = nullptr;
     int fileChannels_ = 0;
     std::vector<float> wide_;
@@ -61,8 +89,12 @@ class SndfileDecoder : public StreamDecoder {
 
 std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path) {
     try {
-        if (auto vorbis = openVorbis(path)) return vorbis;
-        return SndfileDecoder::open(path);
+        // One open serves both decoders: Vorbis hands the file back when it is not its own.
+        std::unique_ptr<ContentFile> content;
+        if (openContent(path, contentLimits::kSoundFileBytes, content) != ContentStatus::Found)
+            return nullptr;
+        if (auto vorbis = openVorbis(content)) return vorbis;
+        return SndfileDecoder::open(std::move(content));
     } catch (const std::exception&) {
         return nullptr;  // out of memory for what the file claims: it does not load
     }

@@ -2,45 +2,53 @@
 #include "check/ContentFiles.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <vector>
 
 #include "audio/ModuleSource.h"
+#include "audio/Playlist.h"
 #include "audio/SampleData.h"
+#include "audio/SfxCache.h"
+#include "audio/SoundSystem.h"
 #include "audio/StreamDecoder.h"
 #include "gfx/TextureCache.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
+#include "platform/StandardErrorCapture.h"
+#include "scene/Sprite.h"
+#include "scene/TextFileMemo.h"
 
 namespace quintora {
 
 namespace {
-
-bool isRegularFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
 
 // The same test as the music-folder scan: only these two exact endings are streams.
 bool isStreamName(const std::string& path) {
     return path.size() >= 4 && (path.ends_with(".mp3") || path.ends_with(".ogg"));
 }
 
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    return text;
+}
+
 }  // namespace
 
-FileCheck locateContentFile(const std::string& name) {
+FileCheck locateContentFile(const std::string& name, bool opened) {
     FileCheck result;
+    std::string located;
+    const ContentStatus status = opened ? contentSource().locate(name, located) : contentFileStatus(name);
+    if (status != ContentStatus::Found) {
+        result.status =
+            status == ContentStatus::Outside ? FileCheck::Status::Outside : FileCheck::Status::Missing;
+        if (status != ContentStatus::NotFound && status != ContentStatus::Outside)
+            result.why = describe(status);
+        return result;
+    }
     std::string asWritten = name;
     std::replace(asWritten.begin(), asWritten.end(), '\\', '/');
-    if (name.empty()) {
-        result.status = FileCheck::Status::Missing;
-    } else if (!isRegularFile(asWritten)) {
-        const std::string resolved = resolveContentPath(name);
-        if (isRegularFile(resolved)) {
-            result.foundAs = resolved;
-        } else {
-            result.status = FileCheck::Status::Missing;
-        }
+    std::string resolved;
+    if (contentSource().locate(name, resolved) == ContentStatus::Found && resolved != asWritten) {
+        result.foundAs = resolved;
     }
     return result;
 }
@@ -48,12 +56,17 @@ FileCheck locateContentFile(const std::string& name) {
 FileCheck ContentFiles::image(const std::string& name) {
     const auto known = images_.find(name);
     if (known != images_.end()) return known->second;
-    FileCheck result = locateContentFile(name);
+    // In the player the loader has just decoded the document's images into the texture cache; those are
+    // not opened again.
+    const TextureEntry* image = textureCache().find(name);
+    FileCheck result = locateContentFile(name, image != nullptr);
     if (result.status == FileCheck::Status::Fine) {
-        // In the player the loader has just decoded the document's images into the texture cache.
         TextureEntry decoded;
-        const TextureEntry* image = textureCache().find(name);
-        if (image == nullptr && decodeImageFile(name, decoded)) image = &decoded;
+        if (image == nullptr) {
+            StandardErrorCapture capture;
+            if (decodeImageFile(name, decoded)) image = &decoded;
+            result.libraryMessages = joined(capture.finish());
+        }
         if (image != nullptr) {
             result.width = image->width;
             result.height = image->height;
@@ -69,44 +82,51 @@ FileCheck ContentFiles::image(const std::string& name) {
 FileCheck ContentFiles::text(const std::string& name) {
     const auto known = texts_.find(name);
     if (known != texts_.end()) return known->second;
-    FileCheck result = locateContentFile(name);
-    if (result.status == FileCheck::Status::Fine) {
-        std::FILE* file = std::fopen(resolveContentPath(name).c_str(), "rb");
-        if (file == nullptr) {
-            result.status = FileCheck::Status::Undecodable;
-        } else {
-            std::fclose(file);
-        }
-    }
+    // A text the loader has read was opened then; only one it has not read is opened here.
+    const bool read = textFileMemo().find(name, kMaxTextFileBytes) != nullptr ||
+                      textFileMemo().find(name, kMaxTextVisualBytes) != nullptr;
+    FileCheck result = locateContentFile(name, read);
     return texts_.emplace(name, result).first->second;
 }
 
 FileCheck ContentFiles::soundEffect(const std::string& name) {
     const auto known = sounds_.find(name);
     if (known != sounds_.end()) return known->second;
-    FileCheck result = locateContentFile(name);
-    if (result.status == FileCheck::Status::Fine && !SampleData::load(resolveContentPath(name))) {
-        result.status = FileCheck::Status::Undecodable;
+    // In the player (sound on) the effect cache's decode below opens the file; it is only located here.
+    FileCheck result = locateContentFile(name, soundEnabled());
+    if (result.status == FileCheck::Status::Fine) {
+        StandardErrorCapture capture;
+        // In the player (sound on) the effect cache decodes it, once for the check and for playing it.
+        const bool loads = soundEnabled() ? sfxCache().loads(name) : SampleData::load(name) != nullptr;
+        if (!loads) result.status = FileCheck::Status::Undecodable;
+        result.libraryMessages = joined(capture.finish());
     }
     return sounds_.emplace(name, result).first->second;
 }
 
-bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& broken) {
-    std::error_code ec;
-    const std::string resolved = resolveContentPath(folder);
-    if (!std::filesystem::is_directory(resolved, ec)) return false;
-    for (std::filesystem::directory_iterator it(resolved, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kindError;
-        if (!it->is_regular_file(kindError)) continue;
-        const std::string name = it->path().filename().string();
+bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, std::string>& broken) {
+    // In the player the Playlist has scanned this folder already and holds every track that loaded; only
+    // the files it skipped are probed again, for what their decoder says about them.
+    const Playlist& list = playlist();
+    const bool scanned = list.scan.done && list.scan.folder == folder;
+    if (scanned) {
+        for (const auto& track : list.tracks()) tracks_.insert(track->GetName());
+    }
+    std::vector<std::string> names;
+    if (listContent(folder, names) != ContentStatus::Found) return false;
+    for (const std::string& name : names) {
+        if (scanned && list.scan.skipped.count(name) == 0) continue;
         const std::string path = folder + name;
-        const std::string file = it->path().string();
-        const bool loads =
-            isStreamName(path) ? StreamDecoder::open(file) != nullptr : ModuleSource::load(file) != nullptr;
+        std::string log;
+        StandardErrorCapture capture;
+        const bool loads = isStreamName(path) ? StreamDecoder::open(path) != nullptr
+                                              : ModuleSource::load(path, &log) != nullptr;
+        const std::string printed = joined(capture.finish());
         if (loads) {
             tracks_.insert(path);
         } else {
-            broken.insert(name);
+            std::replace(log.begin(), log.end(), '\n', ';');
+            broken.emplace(name, printed.empty() || log.empty() ? printed + log : printed + "; " + log);
         }
     }
     return true;

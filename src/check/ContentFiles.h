@@ -11,24 +11,29 @@
 namespace quintora {
 
 struct FileCheck {
-    enum class Status { Fine, Missing, Undecodable };
+    // Outside: the name leads out of the magazine folder, where the player finds nothing.
+    enum class Status { Fine, Missing, Outside, Undecodable };
     Status status = Status::Fine;
+    std::string why;      // Missing only: why a file that is there does not open ("not a regular file")
     std::string foundAs;  // the file on disk when only the letter case (or the separators' case) differs
     int width = 0;        // images only
     int height = 0;
     bool opaquePixels = false;  // images only: some pixel has alpha above 0
+    // What the decoding library printed or logged about the file while the checker read it (messages
+    // joined by "; "), so that it reaches the author as part of a finding rather than as a raw line.
+    std::string libraryMessages;
 };
 
 class ContentFiles {
   public:
     FileCheck image(const std::string& name);
-    // A text file: only that it opens.
+    // A text file: only that it opens as the player opens it.
     FileCheck text(const std::string& name);
     FileCheck soundEffect(const std::string& name);
 
     // The music folder as the player scans it: false when it is missing. `broken` receives the files in it
-    // that do not load; the names of those that do become tracks.
-    bool scanMusic(const std::string& folder, std::set<std::string>& broken);
+    // that do not load, each with what its library said; the names of those that do become tracks.
+    bool scanMusic(const std::string& folder, std::map<std::string, std::string>& broken);
     // Whether a PlayTrack name names a track; scanMusic must have run.
     bool isTrack(const std::string& name) const { return tracks_.count(name) != 0; }
     const std::set<std::string>& tracks() const { return tracks_; }
@@ -41,6 +46,7 @@ class ContentFiles {
 };
 
 // The path that opens for `name` and whether it is the name as written: Missing when nothing opens.
-FileCheck locateContentFile(const std::string& name);
+// `opened`: the caller knows the file opened already (the loader read it), so it is only located.
+FileCheck locateContentFile(const std::string& name, bool opened = false);
 
 }  // namespace quintora

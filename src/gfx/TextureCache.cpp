@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "gfx/TextureBackend.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 
@@ -34,7 +34,8 @@ TextureEntry* TextureCache::acquire(const std::string& fileName) {
     }
     // A file that failed to decode fails again while it is unchanged; every Item naming a broken or
     // oversized picture would otherwise read and reject it anew.
-    const std::string path = resolveContentPath(fileName);
+    std::string path;
+    if (contentSource().locate(fileName, path) != ContentStatus::Found) return nullptr;
     const std::string version = fileVersion(path);
     const auto failed = failed_.find(fileName);
     if (failed != failed_.end() && failed->second == version) return nullptr;
@@ -45,6 +46,7 @@ TextureEntry* TextureCache::acquire(const std::string& fileName) {
     if (load != TextureLoad::Loaded) return nullptr;
     failed_.erase(fileName);
     entry->fileName = fileName;
+    entry->fileVersion = version;
     entry->glyphWidths.fill(0);
     entry->glyphWidths[0] = -1;
     entry->refCount = 2;
@@ -64,6 +66,29 @@ int TextureCache::release(const std::string& fileName) {
     return left;
 }
 
+std::size_t TextureCache::refreshChanged() {
+    std::size_t refreshed = 0;
+    for (auto& [name, entry] : entries_) {
+        // A picture that can no longer be reached within the magazine keeps what was read.
+        std::string path;
+        if (contentSource().locate(name, path) != ContentStatus::Found) continue;
+        const std::string version = fileVersion(path);
+        if (version.empty() || version == entry->fileVersion) continue;
+        TextureEntry fresh;
+        if (loadTexture(path, fresh) != TextureLoad::Loaded) continue;
+        destroyTexture(*entry);
+        entry->texture = fresh.texture;
+        entry->width = fresh.width;
+        entry->height = fresh.height;
+        entry->pixels = std::move(fresh.pixels);
+        entry->fileVersion = version;
+        entry->glyphWidths.fill(0);
+        entry->glyphWidths[0] = -1;
+        ++refreshed;
+    }
+    return refreshed;
+}
+
 void TextureCache::clearAll() {
     for (auto& [name, entry] : entries_) destroyTexture(*entry);
     entries_.clear();
@@ -72,7 +97,10 @@ void TextureCache::clearAll() {
 void TextureCache::prefetch(const std::vector<std::string>& fileNames) {
     std::vector<std::string> paths;
     for (const std::string& name : fileNames) {
-        if (entries_.count(name) == 0) paths.push_back(resolveContentPath(name));
+        std::string path;
+        if (entries_.count(name) == 0 && contentSource().locate(name, path) == ContentStatus::Found) {
+            paths.push_back(path);
+        }
     }
     prefetchTextures(paths);
 }

@@ -10,9 +10,10 @@
 
 #include "gfx/GraphicsDevice.h"
 #include "gfx/TextureCache.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 #include "scene/Geometry.h"
 #include "scene/SceneState.h"
+#include "scene/TextFileMemo.h"
 
 namespace quintora {
 
@@ -108,13 +109,15 @@ const Sprite* everyItem() {
 }
 
 std::string readTextFile(const std::string& name, std::size_t maxBytes) {
+    if (const std::string* kept = textFileMemo().find(name, maxBytes)) return *kept;
     std::string text;
-    const std::string path = resolveContentPath(name);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return text;
+    std::unique_ptr<ContentFile> file;
+    if (openContent(name, UINT64_MAX, file) != ContentStatus::Found) return text;
+    // Blocks of NULs keep nothing, so what is read is bounded as well as what is kept.
     char block[1024];
-    while (text.size() < maxBytes) {
-        const std::size_t got = std::fread(block, 1, sizeof block, file.get());
+    for (std::uint64_t read = 0; text.size() < maxBytes && read < contentLimits::kTextBytes;
+         read += sizeof block) {
+        const std::size_t got = file->read(block, sizeof block);
         if (got == 0) break;
         const void* nul = std::memchr(block, '\0', got);
         const std::size_t kept =
@@ -125,6 +128,7 @@ std::string readTextFile(const std::string& name, std::size_t maxBytes) {
             return std::string();  // out of memory: as a file that cannot be read
         }
     }
+    textFileMemo().keep(name, maxBytes, text);
     return text;
 }
 

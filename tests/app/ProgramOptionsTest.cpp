@@ -63,10 +63,45 @@ const ParseCase kParseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ParseTest, ::testing::ValuesIn(kParseCases));
 
+TEST(ProgramOptionsTest, WatchAndRunGoWithARun) {
+    const ProgramOptions watched =
+        parseProgramOptions({"--watch", "--run", "ActivateSingle gallery book", "mag"});
+    EXPECT_EQ(watched.action, Action::Run);
+    EXPECT_TRUE(watched.watch);
+    EXPECT_EQ(watched.runLine, "ActivateSingle gallery book");
+    EXPECT_EQ(watched.magazine, "mag");
+    const ProgramOptions joined = parseProgramOptions({"--run=Hide cover"});
+    EXPECT_FALSE(joined.watch);
+    EXPECT_EQ(joined.runLine, "Hide cover");
+    EXPECT_EQ(parseProgramOptions({"mag", "--run"}).action, Action::UsageError);
+    EXPECT_FALSE(parseProgramOptions({"mag"}).watch);
+}
+
+TEST(ProgramOptionsTest, ListAndFormatGoWithCheckOnly) {
+    ProgramOptions options = parseProgramOptions({"--check", "--list", "mag"});
+    EXPECT_EQ(options.action, Action::Check);
+    EXPECT_TRUE(options.check.listItems);
+    EXPECT_EQ(options.check.format, CheckOptions::Format::Text);
+    options = parseProgramOptions({"--format=json", "--check"});
+    EXPECT_EQ(options.action, Action::Check);
+    EXPECT_FALSE(options.check.listItems);
+    EXPECT_EQ(options.check.format, CheckOptions::Format::Json);
+    const std::vector<std::vector<std::string>> unusable = {{"--list"},
+                                                            {"--format=json", "mag"},
+                                                            {"--check", "--format=xml"},
+                                                            {"--check", "--list", "--format=json"}};
+    for (const std::vector<std::string>& args : unusable) {
+        options = parseProgramOptions(args);
+        EXPECT_EQ(options.action, Action::UsageError) << args.back();
+        EXPECT_FALSE(options.error.empty()) << args.back();
+    }
+}
+
 TEST(ProgramOptionsTest, UsageNamesEveryOption) {
     const std::string usage = usageText();
-    for (const char* option : {"--windowed", "--fullscreen", "--sound", "--no-sound", "--no-launcher",
-                               "--check", "--help", "--version", "[OPTIONS] [MAGAZINE]"}) {
+    for (const char* option :
+         {"--windowed", "--fullscreen", "--sound", "--no-sound", "--no-launcher", "--check", "--list",
+          "--format=json", "--watch", "--run", "--help", "--version", "[OPTIONS] [MAGAZINE]"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/EventSource.h"
@@ -106,14 +107,21 @@ TEST_F(EventSourceTest, WheelGives120PerNotchWithSdlsSign) {
         Uint32 direction;
         int delta;
     } cases[] = {
-        {1, SDL_MOUSEWHEEL_NORMAL, 120},   {-1, SDL_MOUSEWHEEL_NORMAL, -120}, {2, SDL_MOUSEWHEEL_NORMAL, 240},
-        {0.5f, SDL_MOUSEWHEEL_NORMAL, 60}, {1, SDL_MOUSEWHEEL_FLIPPED, -120},
+        {1, SDL_MOUSEWHEEL_NORMAL, 120},
+        {-1, SDL_MOUSEWHEEL_NORMAL, -120},
+        {2, SDL_MOUSEWHEEL_NORMAL, 240},
+        {0.5f, SDL_MOUSEWHEEL_NORMAL, 60},
+        {1, SDL_MOUSEWHEEL_FLIPPED, -120},
+        // A driver's wild claim comes as one wheel message's most, never as an undefined conversion.
+        {1e30f, SDL_MOUSEWHEEL_NORMAL, kMaxWheelDelta},
+        {-1e30f, SDL_MOUSEWHEEL_NORMAL, -kMaxWheelDelta},
+        {3e7f, SDL_MOUSEWHEEL_FLIPPED, -kMaxWheelDelta},
     };
     for (const Case& c : cases) {
         SDL_Event raw{};
         raw.type = SDL_MOUSEWHEEL;
         raw.wheel.windowID = window.id();
-        raw.wheel.y = static_cast<Sint32>(c.preciseY);
+        raw.wheel.y = static_cast<Sint32>(std::clamp(c.preciseY, -1e6f, 1e6f));
         raw.wheel.preciseY = c.preciseY;
         raw.wheel.direction = c.direction;
         InputEvent wheel = through(raw);
@@ -168,6 +176,33 @@ TEST_F(EventSourceTest, ScriptedEventsComeAfterTheirDelay) {
     Uint64 start = SDL_GetTicks64();
     ASSERT_TRUE(scripted->wait(event));
     EXPECT_GE(SDL_GetTicks64() - start, 50u);
+}
+
+TEST_F(EventSourceTest, AScriptedPressComesARoundAfterItsMove) {
+    // The frame loop draws between two rounds of polls, and only a drawn frame finds the item under the
+    // pointer: a press in the move's own round would go to the item under the previous position.
+    InputEvent move, down, up;
+    move.type = T::MouseMove;
+    move.x = 300;
+    move.y = 200;
+    down = move;
+    down.type = T::MouseDown;
+    up = move;
+    up.type = T::MouseUp;
+    auto scripted = makeWindowEventSource(window, {{0, move}, {0, down}, {0, up}});
+    InputEvent event;
+    ASSERT_TRUE(scripted->poll(event));
+    EXPECT_EQ(event.type, T::MouseMove);
+    EXPECT_FALSE(scripted->poll(event));
+    ASSERT_TRUE(scripted->poll(event));
+    EXPECT_EQ(event.type, T::MouseDown);
+    EXPECT_EQ(event.x, 300);
+    ASSERT_TRUE(scripted->poll(event));
+    EXPECT_EQ(event.type, T::MouseUp);
+    float x = 0, y = 0;
+    ASSERT_TRUE(scripted->pointer(x, y));
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
 }
 
 TEST(Platform, RefusesTheInvisibleFallbackDriver) {
