@@ -234,8 +234,9 @@ class DocumentWalk {
         return reportFile(model_.files().text(name), name, what, element.attributePosition("image"));
     }
 
-    // A bitmap font has only the Windows-1252 cells, so characters of a UTF-8 article outside them draw
-    // as "?". Points at the first one in the text file, since that is where the author fixes it.
+    // A bitmap font has only the Windows-1252 cells, so characters outside them of an article marked as
+    // UTF-8 draw as "?" (an unmarked one with such a character is drawn byte for byte, CellText.h). Points
+    // at the first one in the text file, since that is where the author fixes it.
     void checkCells(const std::string& name, const XmlElement& element) {
         const std::string text = readTextFile(name);
         const CellText cells = toCellText(text);
