@@ -1,0 +1,253 @@
+// The magazine folder as a ContentSource. A name is resolved by the content path rules, then by the
+// system (realpath) to a path without links or ".." that must lie below the working directory. The file
+// is opened by that path without following a last link, non-blocking (so a FIFO cannot hold the open),
+// and its type checked on the descriptor before anything is read.
+#include "platform/ContentSource.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <new>
+
+#include "platform/ContentPath.h"
+
+namespace quintora {
+
+namespace {
+
+std::string realPath(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return std::string();
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+bool below(const std::string& folder, const std::string& path) {
+    if (folder == "/") return true;
+    return path == folder || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 &&
+                              path[folder.size()] == '/');
+}
+
+class FileDescriptor : public ContentFile {
+  public:
+    FileDescriptor(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    ~FileDescriptor() override { ::close(fd_); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    std::uint64_t size() const override { return size_; }
+    std::size_t read(void* buffer, std::size_t bytes) override {
+        bytes = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, size_ - position_));
+        std::size_t done = 0;
+        while (done < bytes) {
+            const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, bytes - done,
+                                        static_cast<off_t>(position_ + done));
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        position_ += done;
+        return done;
+    }
+    bool seek(std::uint64_t position) override {
+        if (position > size_) return false;
+        position_ = position;
+        return true;
+    }
+    std::uint64_t position() const override { return position_; }
+
+  private:
+    int fd_;
+    std::uint64_t size_;
+    std::uint64_t position_ = 0;
+};
+
+class MagazineFolder : public ContentSource {
+  public:
+    ContentStatus locate(const std::string& written, std::string& resolved) const override {
+        std::string absolute;
+        const ContentStatus status = confine(written, absolute);
+        if (status != ContentStatus::Found) return status;
+        resolved = resolveContentPath(written);
+        return ContentStatus::Found;
+    }
+
+    ContentStatus open(const std::string& written, std::uint64_t maxBytes,
+                       std::unique_ptr<ContentFile>& file) const override {
+        file.reset();
+        std::string absolute;
+        const ContentStatus status = confine(written, absolute);
+        if (status != ContentStatus::Found) return status;
+        const int fd = ::open(absolute.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) return errno == ELOOP ? ContentStatus::Outside : ContentStatus::Unreadable;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return ContentStatus::NotRegular;
+        }
+        if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+            ::close(fd);
+            return ContentStatus::TooLarge;
+        }
+        file.reset(new (std::nothrow) FileDescriptor(fd, static_cast<std::uint64_t>(info.st_size)));
+        if (!file) {
+            ::close(fd);
+            return ContentStatus::Unreadable;
+        }
+        return ContentStatus::Found;
+    }
+
+    ContentStatus list(const std::string& written, std::vector<std::string>& names) const override {
+        names.clear();
+        std::string absolute;
+        const ContentStatus status = confine(written, absolute);
+        if (status != ContentStatus::Found) return status;
+        const int fd = ::open(absolute.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) return errno == ENOTDIR ? ContentStatus::NotRegular : ContentStatus::Unreadable;
+        DIR* folder = ::fdopendir(fd);
+        if (folder == nullptr) {
+            ::close(fd);
+            return ContentStatus::Unreadable;
+        }
+        const std::string magazine = realPath(".");
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..") continue;
+            // The type of what the entry leads to, links followed, without opening it.
+            struct stat info {};
+            if (::fstatat(::dirfd(folder), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
+            if (entry->d_type == DT_LNK && !below(magazine, realPath(absolute + "/" + name))) continue;
+            names.push_back(name);
+        }
+        ::closedir(folder);
+        std::sort(names.begin(), names.end());
+        return ContentStatus::Found;
+    }
+
+    ContentStatus systemPath(const std::string& written, std::string& absolute) const override {
+        const ContentStatus status = confine(written, absolute);
+        if (status != ContentStatus::Found) return status;
+        struct stat info {};
+        if (::stat(absolute.c_str(), &info) != 0) return ContentStatus::NotFound;
+        return S_ISREG(info.st_mode) ? ContentStatus::Found : ContentStatus::NotRegular;
+    }
+
+  private:
+    // The real path of what `written` names, when it is inside the magazine folder.
+    static ContentStatus confine(const std::string& written, std::string& absolute) {
+        if (written.empty()) return ContentStatus::NotFound;
+        const std::string resolved = resolveContentPath(written);
+        absolute = realPath(resolved);
+        if (absolute.empty()) {
+            // A dangling link is reported by where it points to, if that is outside.
+            return errno == ENOENT || errno == ENOTDIR ? ContentStatus::NotFound : ContentStatus::Unreadable;
+        }
+        const std::string magazine = realPath(".");
+        if (magazine.empty() || !below(magazine, absolute)) return ContentStatus::Outside;
+        return ContentStatus::Found;
+    }
+};
+
+std::mutex& sourceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::unique_ptr<ContentSource>& replacement() {
+    static std::unique_ptr<ContentSource> source;
+    return source;
+}
+
+}  // namespace
+
+const char* describe(ContentStatus status) {
+    switch (status) {
+        case ContentStatus::Found:
+            return "found";
+        case ContentStatus::NotFound:
+            return "not found";
+        case ContentStatus::Outside:
+            return "outside the magazine folder";
+        case ContentStatus::NotRegular:
+            return "not a regular file";
+        case ContentStatus::TooLarge:
+            return "too large";
+        case ContentStatus::Unreadable:
+            return "unreadable";
+    }
+    return "unreadable";
+}
+
+const ContentSource& contentSource() {
+    static const MagazineFolder folder;
+    const std::lock_guard<std::mutex> hold(sourceLock());
+    return replacement() ? *replacement() : static_cast<const ContentSource&>(folder);
+}
+
+void useContentSource(std::unique_ptr<ContentSource> source) {
+    const std::lock_guard<std::mutex> hold(sourceLock());
+    replacement() = std::move(source);
+}
+
+ContentStatus openContent(const std::string& written, std::uint64_t maxBytes,
+                          std::unique_ptr<ContentFile>& file) {
+    return contentSource().open(written, maxBytes, file);
+}
+
+namespace {
+
+ContentStatus readInto(ContentFile& file, std::uint64_t bytesWanted, std::string& bytes) {
+    try {
+        bytes.resize(static_cast<std::size_t>(bytesWanted));
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return ContentStatus::TooLarge;
+    }
+    bytes.resize(file.read(bytes.data(), bytes.size()));
+    return ContentStatus::Found;
+}
+
+}  // namespace
+
+ContentStatus readContent(const std::string& written, std::uint64_t maxBytes, std::string& bytes) {
+    bytes.clear();
+    std::unique_ptr<ContentFile> file;
+    const ContentStatus status = openContent(written, maxBytes, file);
+    if (status != ContentStatus::Found) return status;
+    const std::uint64_t size = file->size();
+    if (readInto(*file, size, bytes) != ContentStatus::Found) return ContentStatus::TooLarge;
+    if (bytes.size() != size) {
+        bytes.clear();
+        return ContentStatus::Unreadable;
+    }
+    return ContentStatus::Found;
+}
+
+ContentStatus readContentPrefix(const std::string& written, std::uint64_t maxBytes, std::string& bytes) {
+    bytes.clear();
+    std::unique_ptr<ContentFile> file;
+    const ContentStatus status = openContent(written, UINT64_MAX, file);
+    if (status != ContentStatus::Found) return status;
+    return readInto(*file, std::min(file->size(), maxBytes), bytes);
+}
+
+ContentStatus listContent(const std::string& written, std::vector<std::string>& names) {
+    return contentSource().list(written, names);
+}
+
+ContentStatus contentFileStatus(const std::string& written) {
+    std::string resolved;
+    const ContentStatus status = contentSource().locate(written, resolved);
+    if (status != ContentStatus::Found) return status;
+    std::unique_ptr<ContentFile> file;
+    return contentSource().open(written, UINT64_MAX, file);
+}
+
+}  // namespace quintora
