@@ -282,6 +282,11 @@ std::string MagazineArchive::entryName(const std::string& contentPath) const {
     return entry ? entry->name : "";
 }
 
+std::uint64_t MagazineArchive::size(const std::string& contentPath) const {
+    const Entry* entry = find(contentPath);
+    return entry ? entry->size : 0;
+}
+
 bool MagazineArchive::isFolder(const std::string& contentPath) const {
     std::string key;
     return normalised(contentPath, key) && (key.empty() || folders_.count(key));

@@ -57,6 +57,8 @@ class MagazineArchive {
     // letter case that differs), or "" when the magazine has no such file. Paths that leave the magazine
     // name nothing.
     std::string entryName(const std::string& contentPath) const;
+    // The uncompressed size the central directory gives for the file at the content path; 0 for none.
+    std::uint64_t size(const std::string& contentPath) const;
     // Whether the content path names a folder of the magazine (one that holds at least one file).
     bool isFolder(const std::string& contentPath) const;
     // The names (not paths) of the files directly inside that folder, in name order.
