@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ArchiveMagazine.h"
 #include "app/ProgramOptions.h"
 #include "app/Startup.h"
 #include "check/CheckCommand.h"
@@ -29,11 +30,19 @@ int main(int argc, char** argv) {
     }
     std::string folder;
     std::string whyNot;
-    if (!magazineFolder(options.magazine, folder, whyNot) || ::chdir(folder.c_str()) != 0) {
+    std::vector<Finding> refused;
+    if (isZipFile(options.magazine)) {
+        if (!useArchiveMagazine(options.magazine, refused, whyNot)) {
+            std::fprintf(stderr, "%s\n", whyNot.c_str());
+            return kExitUsage;
+        }
+    } else if (!magazineFolder(options.magazine, folder, whyNot) || ::chdir(folder.c_str()) != 0) {
         std::fprintf(stderr, "%s\n",
                      whyNot.empty() ? ("quintora: cannot enter " + folder).c_str() : whyNot.c_str());
         return kExitUsage;
     }
-    if (options.action == ProgramOptions::Action::Check) return runCheckCommand(stdout);
+    if (options.action == ProgramOptions::Action::Check) return runCheckCommand(stdout, refused);
+    for (const Finding& finding : refused)
+        std::fprintf(stderr, "quintora: %s\n", formatFinding(finding).c_str());
     return runQuintora(LaunchChoices{options.windowed, options.useSound, options.noLauncher});
 }

@@ -2,14 +2,18 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
+
+#include "check/Finding.h"
 
 namespace quintora {
 
 inline constexpr int kExitCheckClean = 0;   // no error (warnings allowed)
 inline constexpr int kExitCheckErrors = 1;  // at least one error
 
-// Prints every finding on `out`, one a line, and returns the exit code. Opens no window and no audio
-// device.
-int runCheckCommand(std::FILE* out);
+// Prints every finding on `out`, one a line, and returns the exit code: `before` first (what was found
+// about the magazine's container, such as an archive's refused entries), then the document's. Opens no
+// window and no audio device.
+int runCheckCommand(std::FILE* out, const std::vector<Finding>& before = {});
 
 }  // namespace quintora

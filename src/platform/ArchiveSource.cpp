@@ -57,17 +57,18 @@ bool leavesTheMagazine(const std::string& written) {
 
 }  // namespace
 
-ArchiveSource::ArchiveSource(std::unique_ptr<MagazineArchive> archive) : archive_(std::move(archive)) {}
+ArchiveSource::ArchiveSource(std::unique_ptr<MagazineArchive> archive) : archive_(std::move(archive)) {
+    // Absolute, since Execute hands the extracted file's path to a program that runs elsewhere.
+    std::error_code ec;
+    std::string pattern =
+        std::filesystem::absolute(std::filesystem::temp_directory_path(ec) / "quintora-XXXXXX", ec).string();
+    if (!ec && ::mkdtemp(pattern.data())) privateFolder_ = pattern;
+}
 
 ArchiveSource::~ArchiveSource() {
     if (privateFolder_.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(privateFolder_, ec);
-}
-
-std::string ArchiveSource::privateFolder() const {
-    const std::lock_guard<std::mutex> hold(lock_);
-    return privateFolder_;
 }
 
 ContentStatus ArchiveSource::status(const std::string& written) const {
@@ -118,11 +119,7 @@ ContentStatus ArchiveSource::systemPath(const std::string& written, std::string&
     const std::lock_guard<std::mutex> hold(lock_);
     const ContentStatus found = status(written);
     if (found != ContentStatus::Found) return found;
-    if (privateFolder_.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quintora-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) return ContentStatus::Unreadable;
-        privateFolder_ = pattern;
-    }
+    if (privateFolder_.empty()) return ContentStatus::Unreadable;
     std::string whyNot;
     return archive_->extract(written, privateFolder_, absolute, whyNot) ? ContentStatus::Found
                                                                         : ContentStatus::Unreadable;

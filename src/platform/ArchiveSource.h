@@ -1,7 +1,7 @@
 // A magazine played from its zip archive: the ContentSource over a MagazineArchive. Files are served from
 // the archive's entries by the same content path rules as from a folder; nothing is unpacked, except the
-// one file Execute hands to another program, which is written to a private folder of this run (mode
-// 0700 under the system's temporary folder) and removed with the source. Every call may come from any
+// files Execute hands to another program, which are written to a private folder of this run (mode 0700
+// under the system's temporary folder) and removed with the source. Every call may come from any
 // thread; they take turns on the one archive.
 #pragma once
 
@@ -23,8 +23,9 @@ class ArchiveSource : public ContentSource {
 
     // The archive's refused entries and its root; valid while the source lives.
     const MagazineArchive& archive() const { return *archive_; }
-    // The private folder extracted files go to; "" until the first one.
-    std::string privateFolder() const;
+    // The private folder of this run, made with the source (mode 0700, empty until Execute extracts a
+    // file into it) and removed with it; "" when it could not be made.
+    const std::string& privateFolder() const { return privateFolder_; }
 
     // `resolved` is the archive's entry name for a file, the looked-for name below the root otherwise.
     ContentStatus locate(const std::string& written, std::string& resolved) const override;
@@ -40,7 +41,7 @@ class ArchiveSource : public ContentSource {
 
     std::unique_ptr<MagazineArchive> archive_;
     mutable std::mutex lock_;
-    mutable std::string privateFolder_;
+    std::string privateFolder_;
 };
 
 }  // namespace quintora
