@@ -73,11 +73,12 @@ TEST(ArchiveSource, ExecuteGetsAPrivateCopyThatGoesWithTheSource) {
     std::string folder, path;
     {
         const ArchiveSource source = makeSource();
-        EXPECT_EQ(source.privateFolder(), "");
-        EXPECT_EQ(source.systemPath("..\\escape", path), ContentStatus::Outside);
-        EXPECT_EQ(source.privateFolder(), "");
-        ASSERT_EQ(source.systemPath("RUN\\setup.exe", path), ContentStatus::Found);
         folder = source.privateFolder();
+        ASSERT_NE(folder, "");
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+        EXPECT_EQ(source.systemPath("..\\escape", path), ContentStatus::Outside);
+        EXPECT_TRUE(std::filesystem::is_empty(folder));
+        ASSERT_EQ(source.systemPath("RUN\\setup.exe", path), ContentStatus::Found);
         struct stat st;
         ASSERT_EQ(::stat(folder.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0700u);
