@@ -101,6 +101,7 @@ bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& b
         const std::string name = it->path().filename().string();
         const std::string path = folder + name;
         const std::string file = it->path().string();
+        musicFiles_.insert(path);
         const bool loads =
             isStreamName(path) ? StreamDecoder::open(file) != nullptr : ModuleSource::load(file) != nullptr;
         if (loads) {
@@ -110,6 +111,15 @@ bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& b
         }
     }
     return true;
+}
+
+std::set<std::string> ContentFiles::named() const {
+    std::set<std::string> names = musicFiles_;
+    names.insert(executables_.begin(), executables_.end());
+    for (const auto* files : {&images_, &texts_, &sounds_}) {
+        for (const auto& [name, check] : *files) names.insert(name);
+    }
+    return names;
 }
 
 }  // namespace quintora

@@ -189,6 +189,8 @@ void LineChecker::checkBuiltin(const std::string& name, const std::string& args,
         checkPlaySfx(args, site);
     } else if (name == "PlayTrack") {
         checkPlayTrack(args, site);
+    } else if (name == "Execute") {
+        model_.files().executable(args);
     }
 }
 
