@@ -1,6 +1,7 @@
 // The run branch of input handling.
 #include "app/InputTranslation.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "gfx/GraphicsDevice.h"
@@ -95,7 +96,8 @@ void handleButton(MouseButton button, bool pressed) {
 
 void handleWheel(AppState& app, int delta) {
     sceneState().submitTarget = nullptr;
-    app.wheelAccumulator += delta;
+    // Within the bound the accumulator (at most one notch either way between events) cannot overflow.
+    app.wheelAccumulator += std::clamp(delta, -kMaxWheelDelta, kMaxWheelDelta);
     // Strict comparisons: a total of exactly one notch stays charged, so the first notch of a turn from
     // rest only charges the accumulator.
     while (app.wheelAccumulator < -120) {

@@ -4,18 +4,13 @@
 
 #include <libopenmpt/libopenmpt.h>
 
-#include <fstream>
-#include <iterator>
-#include <vector>
+#include <string>
 
 #include "audio/Mixer.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 namespace {
-
-// Larger files are not modules anyone ships with a magazine; refusing them keeps a stray video in the
-// music folder from being read into memory.
-constexpr std::streamsize kMaxModuleBytes = 64 << 20;
 
 // The four-channel formats pan their channels hard left and right; a narrower stage is easier on
 // headphones.
@@ -24,13 +19,9 @@ constexpr int kStereoSeparationPercent = 70;
 }  // namespace
 
 std::unique_ptr<ModuleSource> ModuleSource::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return nullptr;
-    const std::streamsize size = in.tellg();
-    if (size <= 0 || size > kMaxModuleBytes) return nullptr;
-    std::vector<char> bytes(static_cast<std::size_t>(size));
-    in.seekg(0);
-    if (!in.read(bytes.data(), size)) return nullptr;
+    std::string bytes;
+    if (readContent(path, contentLimits::kModuleBytes, bytes) != ContentStatus::Found || bytes.empty())
+        return nullptr;
     openmpt_module* module =
         openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
                                            openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);

@@ -2,15 +2,14 @@
 // the names are sorted as the content's original platform lists them: compared with their letters
 // upper-cased, so that "_", "[", "]", "^" and "`" come after the letters ("TrackB" before "Track_2").
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <string>
 #include <vector>
 
 #include "audio/MusicModule.h"
 #include "audio/MusicStream.h"
 #include "audio/Playlist.h"
 #include "audio/SoundSystem.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 namespace {
@@ -34,12 +33,7 @@ bool nameBefore(const std::string& a, const std::string& b) {
 
 std::vector<std::string> regularFiles(const std::string& folder) {
     std::vector<std::string> names;
-    std::error_code error;
-    std::filesystem::directory_iterator it(resolveContentPath(folder), error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        std::error_code kindError;
-        if (it->is_regular_file(kindError)) names.push_back(it->path().filename().string());
-    }
+    listContent(folder, names);
     std::sort(names.begin(), names.end(), nameBefore);
     return names;
 }

@@ -4,7 +4,6 @@
 #include "audio/ChannelMath.h"
 #include "audio/Mixer.h"
 #include "audio/SoundSystem.h"
-#include "platform/ContentPath.h"
 
 namespace quintora {
 namespace {
@@ -17,7 +16,7 @@ constexpr std::uint64_t kBytesPerSecond = 44100 * 2 * 2;
 MusicModule::MusicModule(const std::string& path) : SoundChannel(path) {
     printLine("Loading %s\n", path);
     Mixer* mixer = activeMixer();
-    handle_ = mixer != nullptr ? mixer->loadModule(resolveContentPath(path)) : 0;
+    handle_ = mixer != nullptr ? mixer->loadModule(path) : 0;
     if (handle_ != 0) {
         mixer->setVolume(handle_, kLoadedVolume);
     } else {

@@ -4,7 +4,6 @@
 #include "audio/ChannelMath.h"
 #include "audio/Mixer.h"
 #include "audio/SoundSystem.h"
-#include "platform/ContentPath.h"
 
 namespace quintora {
 namespace {
@@ -16,7 +15,7 @@ constexpr int kLoadedVolume = 192;
 MusicStream::MusicStream(const std::string& path) : SoundChannel(path) {
     printLine("Loading %s\n", path);
     Mixer* mixer = activeMixer();
-    handle_ = mixer != nullptr ? mixer->createStream(resolveContentPath(path)) : 0;
+    handle_ = mixer != nullptr ? mixer->createStream(path) : 0;
     if (handle_ != 0) {
         mixer->setVolume(handle_, kLoadedVolume);
     } else {

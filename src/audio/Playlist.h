@@ -53,8 +53,8 @@ using ScanProgress = std::function<void(int progressDelta)>;
 // The music folder as the content names it.
 inline constexpr const char* kMusicFolder = ".\\data\\Zelph Part\\";
 
-// Fills `list` from every regular file of `folder` (resolved through resolveContentPath), in name order
-// without regard to letter case so that every machine plays the same order. A name ending in exactly
+// Fills `list` from every regular file of `folder` inside the magazine (as listContent gives them), in name
+// order without regard to letter case so that every machine plays the same order. A name ending in exactly
 // ".mp3" or ".ogg" becomes a MusicStream, any other a MusicModule; each gets SetLoop(false) and joins the
 // list when it loaded. A missing or empty folder leaves the list as it was. Prints the loading lines.
 void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder = kMusicFolder);

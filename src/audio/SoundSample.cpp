@@ -5,13 +5,12 @@
 #include "audio/ChannelMath.h"
 #include "audio/Mixer.h"
 #include "audio/SoundSystem.h"
-#include "platform/ContentPath.h"
 
 namespace quintora {
 
 SoundSample::SoundSample(const std::string& path) : SoundChannel(path) {
     Mixer* mixer = activeMixer();
-    handle_ = mixer != nullptr ? mixer->loadSample(resolveContentPath(path), kMaxPlaybacks) : 0;
+    handle_ = mixer != nullptr ? mixer->loadSample(path, kMaxPlaybacks) : 0;
     const auto info = handle_ != 0 ? mixer->sampleInfo(handle_) : std::nullopt;
     if (info) {
         volume_ = static_cast<float>(info->volume);

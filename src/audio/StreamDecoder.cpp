@@ -9,9 +9,34 @@
 #include <vector>
 
 #include "audio/VorbisDecoder.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 namespace {
+
+// libsndfile reads the content file through these.
+sf_count_t fileLength(void* file) {
+    return static_cast<sf_count_t>(static_cast<ContentFile*>(file)->size());
+}
+
+sf_count_t seekFile(sf_count_t offset, int whence, void* file) {
+    auto* content = static_cast<ContentFile*>(file);
+    const auto base = static_cast<sf_count_t>(whence == SEEK_CUR   ? content->position()
+                                              : whence == SEEK_END ? content->size()
+                                                                   : 0);
+    if (offset >= -base) content->seek(static_cast<std::uint64_t>(base + offset));
+    return static_cast<sf_count_t>(content->position());
+}
+
+sf_count_t readFile(void* buffer, sf_count_t count, void* file) {
+    if (count <= 0) return 0;
+    return static_cast<sf_count_t>(
+        static_cast<ContentFile*>(file)->read(buffer, static_cast<std::size_t>(count)));
+}
+
+sf_count_t tellFile(void* file) {
+    return static_cast<sf_count_t>(static_cast<ContentFile*>(file)->position());
+}
 
 class SndfileDecoder : public StreamDecoder {
   public:
@@ -21,8 +46,11 @@ class SndfileDecoder : public StreamDecoder {
 
     static std::unique_ptr<StreamDecoder> open(const std::string& path) {
         auto decoder = std::unique_ptr<SndfileDecoder>(new SndfileDecoder);
+        if (openContent(path, contentLimits::kSoundFileBytes, decoder->content_) != ContentStatus::Found)
+            return nullptr;
         SF_INFO info{};
-        decoder->file_ = sf_open(path.c_str(), SFM_READ, &info);
+        static SF_VIRTUAL_IO io{fileLength, seekFile, readFile, nullptr, tellFile};
+        decoder->file_ = sf_open_virtual(&io, SFM_READ, &info, decoder->content_.get());
         if (decoder->file_ == nullptr ||
             !StreamDecoder::saneFormat(info.samplerate, info.channels, info.frames))
             return nullptr;
@@ -52,6 +80,7 @@ class SndfileDecoder : public StreamDecoder {
 
   private:
     SndfileDecoder() = default;
+    std::unique_ptr<ContentFile> content_;
     SNDFILE* file_ = nullptr;
     int fileChannels_ = 0;
     std::vector<float> wide_;

@@ -4,19 +4,45 @@
 
 #include <algorithm>
 
+#include "platform/ContentSource.h"
+
 namespace quintora {
 namespace {
 
+// libvorbisfile reads the content file through these; the decoder owns the file, so there is no close.
+std::size_t readFile(void* buffer, std::size_t size, std::size_t count, void* file) {
+    if (size == 0) return 0;
+    return static_cast<ContentFile*>(file)->read(buffer, size * count) / size;
+}
+
+int seekFile(void* file, ogg_int64_t offset, int whence) {
+    auto* content = static_cast<ContentFile*>(file);
+    const auto base = static_cast<ogg_int64_t>(whence == SEEK_CUR   ? content->position()
+                                               : whence == SEEK_END ? content->size()
+                                                                    : 0);
+    if (offset < -base) return -1;
+    return content->seek(static_cast<std::uint64_t>(base + offset)) ? 0 : -1;
+}
+
+long tellFile(void* file) {
+    return static_cast<long>(static_cast<ContentFile*>(file)->position());
+}
+
+constexpr ov_callbacks kContentCallbacks{readFile, seekFile, nullptr, tellFile};
+
 class VorbisDecoder : public StreamDecoder {
   public:
-    // A failed ov_fopen has released everything itself.
+    // A failed ov_open_callbacks has released everything of its own.
     ~VorbisDecoder() override {
         if (opened_) ov_clear(&file_);
     }
 
     static std::unique_ptr<StreamDecoder> open(const std::string& path) {
         auto decoder = std::unique_ptr<VorbisDecoder>(new VorbisDecoder);
-        if (ov_fopen(path.c_str(), &decoder->file_) != 0) return nullptr;
+        if (openContent(path, contentLimits::kSoundFileBytes, decoder->content_) != ContentStatus::Found)
+            return nullptr;
+        if (ov_open_callbacks(decoder->content_.get(), &decoder->file_, nullptr, 0, kContentCallbacks) != 0)
+            return nullptr;
         decoder->opened_ = true;
         const vorbis_info* info = ov_info(&decoder->file_, -1);
         const ogg_int64_t total = ov_pcm_total(&decoder->file_, -1);
@@ -53,6 +79,7 @@ class VorbisDecoder : public StreamDecoder {
 
   private:
     VorbisDecoder() = default;
+    std::unique_ptr<ContentFile> content_;
     OggVorbis_File file_{};
     bool opened_ = false;
 };

@@ -2,24 +2,17 @@
 #include "check/ContentFiles.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <system_error>
+#include <vector>
 
 #include "audio/ModuleSource.h"
 #include "audio/SampleData.h"
 #include "audio/StreamDecoder.h"
 #include "gfx/TextureCache.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 
 namespace {
-
-bool isRegularFile(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
 
 // The same test as the music-folder scan: only these two exact endings are streams.
 bool isStreamName(const std::string& path) {
@@ -30,17 +23,19 @@ bool isStreamName(const std::string& path) {
 
 FileCheck locateContentFile(const std::string& name) {
     FileCheck result;
+    const ContentStatus status = contentFileStatus(name);
+    if (status != ContentStatus::Found) {
+        result.status =
+            status == ContentStatus::Outside ? FileCheck::Status::Outside : FileCheck::Status::Missing;
+        if (status != ContentStatus::NotFound && status != ContentStatus::Outside)
+            result.why = describe(status);
+        return result;
+    }
     std::string asWritten = name;
     std::replace(asWritten.begin(), asWritten.end(), '\\', '/');
-    if (name.empty()) {
-        result.status = FileCheck::Status::Missing;
-    } else if (!isRegularFile(asWritten)) {
-        const std::string resolved = resolveContentPath(name);
-        if (isRegularFile(resolved)) {
-            result.foundAs = resolved;
-        } else {
-            result.status = FileCheck::Status::Missing;
-        }
+    std::string resolved;
+    if (contentSource().locate(name, resolved) == ContentStatus::Found && resolved != asWritten) {
+        result.foundAs = resolved;
     }
     return result;
 }
@@ -70,14 +65,6 @@ FileCheck ContentFiles::text(const std::string& name) {
     const auto known = texts_.find(name);
     if (known != texts_.end()) return known->second;
     FileCheck result = locateContentFile(name);
-    if (result.status == FileCheck::Status::Fine) {
-        std::FILE* file = std::fopen(resolveContentPath(name).c_str(), "rb");
-        if (file == nullptr) {
-            result.status = FileCheck::Status::Undecodable;
-        } else {
-            std::fclose(file);
-        }
-    }
     return texts_.emplace(name, result).first->second;
 }
 
@@ -85,25 +72,20 @@ FileCheck ContentFiles::soundEffect(const std::string& name) {
     const auto known = sounds_.find(name);
     if (known != sounds_.end()) return known->second;
     FileCheck result = locateContentFile(name);
-    if (result.status == FileCheck::Status::Fine && !SampleData::load(resolveContentPath(name))) {
+    if (result.status == FileCheck::Status::Fine && !SampleData::load(name)) {
         result.status = FileCheck::Status::Undecodable;
     }
     return sounds_.emplace(name, result).first->second;
 }
 
 bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& broken) {
-    std::error_code ec;
-    const std::string resolved = resolveContentPath(folder);
-    if (!std::filesystem::is_directory(resolved, ec)) return false;
-    for (std::filesystem::directory_iterator it(resolved, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code kindError;
-        if (!it->is_regular_file(kindError)) continue;
-        const std::string name = it->path().filename().string();
+    std::vector<std::string> names;
+    if (listContent(folder, names) != ContentStatus::Found) return false;
+    for (const std::string& name : names) {
         const std::string path = folder + name;
-        const std::string file = it->path().string();
         musicFiles_.insert(path);
         const bool loads =
-            isStreamName(path) ? StreamDecoder::open(file) != nullptr : ModuleSource::load(file) != nullptr;
+            isStreamName(path) ? StreamDecoder::open(path) != nullptr : ModuleSource::load(path) != nullptr;
         if (loads) {
             tracks_.insert(path);
         } else {

@@ -11,8 +11,10 @@
 namespace quintora {
 
 struct FileCheck {
-    enum class Status { Fine, Missing, Undecodable };
+    // Outside: the name leads out of the magazine folder, where the player finds nothing.
+    enum class Status { Fine, Missing, Outside, Undecodable };
     Status status = Status::Fine;
+    std::string why;      // Missing only: why a file that is there does not open ("not a regular file")
     std::string foundAs;  // the file on disk when only the letter case (or the separators' case) differs
     int width = 0;        // images only
     int height = 0;
@@ -22,7 +24,7 @@ struct FileCheck {
 class ContentFiles {
   public:
     FileCheck image(const std::string& name);
-    // A text file: only that it opens.
+    // A text file: only that it opens as the player opens it.
     FileCheck text(const std::string& name);
     FileCheck soundEffect(const std::string& name);
 

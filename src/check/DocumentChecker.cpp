@@ -8,7 +8,7 @@
 #include "audio/Playlist.h"
 #include "check/LineChecker.h"
 #include "check/MagazineModel.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 #include "scene/CellText.h"
 #include "scene/Sprite.h"
 #include "script/DocumentLoader.h"
@@ -158,7 +158,13 @@ class DocumentWalk {
     bool reportFile(const FileCheck& found, const std::string& name, const std::string& what,
                     XmlPosition at) {
         if (found.status == FileCheck::Status::Missing) {
-            model_.error(at, "the " + what + " " + quoted(name) + " does not open");
+            model_.error(at, "the " + what + " " + quoted(name) + " does not open" +
+                                 (found.why.empty() ? "" : " (" + found.why + ")"));
+            return false;
+        }
+        if (found.status == FileCheck::Status::Outside) {
+            model_.error(at, "the " + what + " " + quoted(name) +
+                                 " leads outside the magazine folder; the player does not open it");
             return false;
         }
         if (found.status == FileCheck::Status::Undecodable) {
@@ -316,7 +322,9 @@ std::vector<Finding> checkDocumentFile(const std::string& path, const std::strin
 }
 
 std::string documentDisplayName() {
-    return std::filesystem::path(resolveContentPath(kDocumentPath)).lexically_normal().string();
+    std::string resolved = kDocumentPath;
+    contentSource().locate(kDocumentPath, resolved);
+    return std::filesystem::path(resolved).lexically_normal().string();
 }
 
 }  // namespace quintora

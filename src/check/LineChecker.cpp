@@ -191,6 +191,15 @@ void LineChecker::checkBuiltin(const std::string& name, const std::string& args,
         checkPlayTrack(args, site);
     } else if (name == "Execute") {
         model_.files().executable(args);
+        checkExecute(args, site);
+    }
+}
+
+void LineChecker::checkExecute(const std::string& args, const LineSite& site) {
+    if (locateContentFile(args).status == FileCheck::Status::Outside) {
+        model_.error(site.position(), "Execute: " + quoted(args) +
+                                          " leads outside the magazine folder; the player does not open it" +
+                                          site.via);
     }
 }
 
@@ -297,7 +306,12 @@ void LineChecker::checkPlaySfx(const std::string& args, const LineSite& site) {
     const FileCheck found = model_.files().soundEffect(args);
     if (found.status == FileCheck::Status::Missing) {
         model_.error(site.position(), "PlaySfx: the sound effect " + quoted(args) + " does not open" +
+                                          (found.why.empty() ? "" : " (" + found.why + ")") +
                                           ownNameHint(args, "PlaySfx") + site.via);
+    } else if (found.status == FileCheck::Status::Outside) {
+        model_.error(site.position(), "PlaySfx: the sound effect " + quoted(args) +
+                                          " leads outside the magazine folder; the player does not open it" +
+                                          site.via);
     } else if (found.status == FileCheck::Status::Undecodable) {
         model_.error(site.position(),
                      "PlaySfx: the sound effect " + quoted(args) + " does not decode" + site.via);

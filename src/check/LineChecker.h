@@ -46,6 +46,7 @@ class LineChecker {
     void checkSendEvent(const std::string& args, const LineSite& site);
     void checkPlaySfx(const std::string& args, const LineSite& site);
     void checkPlayTrack(const std::string& args, const LineSite& site);
+    void checkExecute(const std::string& args, const LineSite& site);
 
     MagazineModel& model_;
     CommandRegistry builtins_;

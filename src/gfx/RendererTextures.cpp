@@ -13,30 +13,22 @@
 #include "gfx/ImageHeader.h"
 #include "gfx/ImagePrefetch.h"
 #include "gfx/TextureBackend.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 
 namespace {
 
-// Enough of a file for every header readImageSize knows, JPEG segments before the frame included.
-constexpr std::size_t kHeaderBytes = 64 * 1024;
-
-std::string fileStart(const std::string& path) {
-    std::string bytes(kHeaderBytes, '\0');
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rbe"), &std::fclose);
-    if (!file) return std::string();
-    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.get()));
-    return bytes;
-}
-
 // Decodes the file into entry.pixels; false when SDL_image cannot read it, or when the picture is larger
 // than the player decodes (refused from its header where the format has one we read). Touches nothing
 // shared, so the prefetch workers call it too.
 bool decodeInto(const std::string& path, TextureEntry& entry) {
+    std::string bytes;
+    if (readContent(path, contentLimits::kPictureBytes, bytes) != ContentStatus::Found) return false;
     ImageSize claimed;
-    if (readImageSize(fileStart(path), path, claimed) && !imageSizeAllowed(claimed)) return false;
-    SDL_Surface* decoded = IMG_Load(path.c_str());
+    if (readImageSize(bytes, path, claimed) && !imageSizeAllowed(claimed)) return false;
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = source != nullptr ? IMG_Load_RW(source, 1) : nullptr;
     if (!decoded) return false;
     if (!imageSizeAllowed({decoded->w, decoded->h})) {
         SDL_FreeSurface(decoded);
@@ -135,7 +127,7 @@ void dropCachedTextures() {
 }
 
 bool decodeImageFile(const std::string& fileName, TextureEntry& entry) {
-    return decodeInto(resolveContentPath(fileName), entry);
+    return decodeInto(fileName, entry);
 }
 
 }  // namespace quintora

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 
 #include "gfx/TextureBackend.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 
@@ -34,7 +34,8 @@ TextureEntry* TextureCache::acquire(const std::string& fileName) {
     }
     // A file that failed to decode fails again while it is unchanged; every Item naming a broken or
     // oversized picture would otherwise read and reject it anew.
-    const std::string path = resolveContentPath(fileName);
+    std::string path;
+    if (contentSource().locate(fileName, path) != ContentStatus::Found) return nullptr;
     const std::string version = fileVersion(path);
     const auto failed = failed_.find(fileName);
     if (failed != failed_.end() && failed->second == version) return nullptr;
@@ -72,7 +73,10 @@ void TextureCache::clearAll() {
 void TextureCache::prefetch(const std::vector<std::string>& fileNames) {
     std::vector<std::string> paths;
     for (const std::string& name : fileNames) {
-        if (entries_.count(name) == 0) paths.push_back(resolveContentPath(name));
+        std::string path;
+        if (entries_.count(name) == 0 && contentSource().locate(name, path) == ContentStatus::Found) {
+            paths.push_back(path);
+        }
     }
     prefetchTextures(paths);
 }

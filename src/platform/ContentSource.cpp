@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
+#include <utility>
 
 #include "platform/ContentPath.h"
 
@@ -71,12 +72,12 @@ class FileDescriptor : public ContentFile {
 
 class MagazineFolder : public ContentSource {
   public:
+    explicit MagazineFolder(std::string root) : root_(std::move(root)) {}
+
     ContentStatus locate(const std::string& written, std::string& resolved) const override {
         std::string absolute;
-        const ContentStatus status = confine(written, absolute);
-        if (status != ContentStatus::Found) return status;
         resolved = resolveContentPath(written);
-        return ContentStatus::Found;
+        return confine(written, absolute);
     }
 
     ContentStatus open(const std::string& written, std::uint64_t maxBytes,
@@ -116,7 +117,7 @@ class MagazineFolder : public ContentSource {
             ::close(fd);
             return ContentStatus::Unreadable;
         }
-        const std::string magazine = realPath(".");
+        const std::string magazine = realPath(root_);
         while (const dirent* entry = ::readdir(folder)) {
             const std::string name = entry->d_name;
             if (name == "." || name == "..") continue;
@@ -134,6 +135,8 @@ class MagazineFolder : public ContentSource {
     ContentStatus systemPath(const std::string& written, std::string& absolute) const override {
         const ContentStatus status = confine(written, absolute);
         if (status != ContentStatus::Found) return status;
+        // The magazine folder itself is no file inside it.
+        if (absolute == realPath(root_)) return ContentStatus::Outside;
         struct stat info {};
         if (::stat(absolute.c_str(), &info) != 0) return ContentStatus::NotFound;
         return S_ISREG(info.st_mode) ? ContentStatus::Found : ContentStatus::NotRegular;
@@ -141,7 +144,7 @@ class MagazineFolder : public ContentSource {
 
   private:
     // The real path of what `written` names, when it is inside the magazine folder.
-    static ContentStatus confine(const std::string& written, std::string& absolute) {
+    ContentStatus confine(const std::string& written, std::string& absolute) const {
         if (written.empty()) return ContentStatus::NotFound;
         const std::string resolved = resolveContentPath(written);
         absolute = realPath(resolved);
@@ -149,10 +152,12 @@ class MagazineFolder : public ContentSource {
             // A dangling link is reported by where it points to, if that is outside.
             return errno == ENOENT || errno == ENOTDIR ? ContentStatus::NotFound : ContentStatus::Unreadable;
         }
-        const std::string magazine = realPath(".");
+        const std::string magazine = realPath(root_);
         if (magazine.empty() || !below(magazine, absolute)) return ContentStatus::Outside;
         return ContentStatus::Found;
     }
+
+    std::string root_;
 };
 
 std::mutex& sourceLock() {
@@ -185,8 +190,12 @@ const char* describe(ContentStatus status) {
     return "unreadable";
 }
 
+std::unique_ptr<ContentSource> folderContentSource(const std::string& root) {
+    return std::make_unique<MagazineFolder>(root);
+}
+
 const ContentSource& contentSource() {
-    static const MagazineFolder folder;
+    static const MagazineFolder folder(".");
     const std::lock_guard<std::mutex> hold(sourceLock());
     return replacement() ? *replacement() : static_cast<const ContentSource&>(folder);
 }

@@ -28,12 +28,16 @@ namespace quintora {
 // limits the guide lists.
 namespace contentLimits {
 inline constexpr std::uint64_t kDocumentBytes = std::uint64_t{64} << 20;
-inline constexpr std::uint64_t kPictureBytes = std::uint64_t{64} << 20;
-inline constexpr std::uint64_t kTextBytes = std::uint64_t{64} << 20;
-inline constexpr std::uint64_t kSoundEffectBytes = std::uint64_t{64} << 20;
+// An uncompressed picture of the largest area the player decodes, with room for its header.
+inline constexpr std::uint64_t kPictureBytes = std::uint64_t{257} << 20;
+// Text files are held whole; a larger one is read up to this much.
+inline constexpr std::size_t kTextBytes = std::size_t{256} << 20;
+// Larger files are not modules anyone ships with a magazine; refusing them keeps a stray video in the
+// music folder from being read into memory.
 inline constexpr std::uint64_t kModuleBytes = std::uint64_t{64} << 20;
-// Streamed music is decoded as it plays and never held whole, so its bound only keeps sizes sane.
-inline constexpr std::uint64_t kStreamBytes = std::uint64_t{4} << 30;
+// Sampled sound (music streams and sound effects) is decoded from the file as it is needed, never held
+// whole as it is written, so this bound only keeps sizes sane; what decodes is bounded by the mixer.
+inline constexpr std::uint64_t kSoundFileBytes = std::uint64_t{4} << 30;
 }  // namespace contentLimits
 
 enum class ContentStatus {
@@ -65,8 +69,9 @@ class ContentSource {
   public:
     virtual ~ContentSource() = default;
 
-    // Resolves `written` to the source's own name for it (the folder's: a path relative to the
-    // working directory), confined. Found for a file or a folder.
+    // Resolves `written` to the source's own name for it (the folder's: the path by the content path
+    // rules, relative to the working directory when written so), confined. Found for a file or a folder;
+    // `resolved` is the name looked for in every case, for messages.
     virtual ContentStatus locate(const std::string& written, std::string& resolved) const = 0;
     // Opens the regular file `written` names, refusing one larger than `maxBytes`.
     virtual ContentStatus open(const std::string& written, std::uint64_t maxBytes,
@@ -78,6 +83,10 @@ class ContentSource {
     // A source without files of the system's own (an archive) gives NotFound.
     virtual ContentStatus systemPath(const std::string& written, std::string& absolute) const = 0;
 };
+
+// The files below `root`, names resolved against the working directory: the magazine's own source is
+// the one for "." (tests whose fixtures lie elsewhere use one for "/").
+std::unique_ptr<ContentSource> folderContentSource(const std::string& root);
 
 // The magazine's source: its folder, unless replaced.
 const ContentSource& contentSource();

@@ -148,7 +148,10 @@ class WindowEventSource : public EventSource {
                 float notches = raw.wheel.preciseY;
                 if (raw.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
                 event.type = InputEvent::Type::Wheel;
-                event.wheelDelta = static_cast<int>(std::lround(notches * 120.0f));
+                // NaN is no turn; the clamp keeps the conversion to int defined.
+                const float units = std::isnan(notches) ? 0.0f : notches * 120.0f;
+                const float most = static_cast<float>(kMaxWheelDelta);
+                event.wheelDelta = static_cast<int>(std::lround(std::fmax(-most, std::fmin(most, units))));
                 return event.wheelDelta != 0;
             }
             case SDL_QUIT:

@@ -29,6 +29,11 @@ enum : int {
 
 enum class MouseButton { Left, Right, Middle, Other };
 
+// The most one wheel event carries either way: the wheel message of the content's original platform
+// holds its delta in a signed 16-bit word, 273 notches. A larger claim (a driver's or a script's) is
+// clamped to it, so that one event never dispatches more than 273 Up or Down events.
+inline constexpr int kMaxWheelDelta = 32767;
+
 struct InputEvent {
     enum class Type {
         None,
@@ -53,7 +58,7 @@ struct InputEvent {
     Type type = Type::None;
     int key = kKeyOther;
     MouseButton button = MouseButton::Other;
-    int wheelDelta = 0;
+    int wheelDelta = 0;        // within kMaxWheelDelta either way
     bool wholeDevice = false;  // DeviceReset: the device itself was reset, not only its render targets
     // Pointer position in pixels of the window's drawable area.
     float x = 0;

@@ -3,10 +3,10 @@
 // the exec itself succeeded. Between fork and exec only async-signal-safe calls are made, since the
 // player has other threads (audio) whose locks a child could inherit held.
 //
-// A magazine is content from someone else, so what it may open is bounded: only files inside the
-// magazine folder (the working directory) once links and ".." are resolved, only an opener found on
-// absolute PATH entries (an empty or relative entry would find one the magazine ships), none of our
-// descriptors handed on, and no more than a burst of starts and then a few a second.
+// A magazine is content from someone else, so what it may open is bounded: only regular files inside the
+// magazine folder (the working directory) once links and ".." are resolved, handed over by absolute path,
+// only an opener found on absolute PATH entries (an empty or relative entry would find one the magazine
+// ships), none of our descriptors handed on, and no more than a burst of starts and then a few a second.
 #include "platform/Opener.h"
 
 #include <fcntl.h>
@@ -20,11 +20,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <optional>
 #include <set>
 
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 
 extern char** environ;
 
@@ -63,21 +62,6 @@ std::optional<std::string> findProgram(const std::string& program) {
         if (isExecutableFile(candidate)) return candidate;
     }
     return std::nullopt;
-}
-
-std::string realPath(const std::string& path) {
-    const std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-    return resolved ? std::string(resolved.get()) : std::string();
-}
-
-// Whether `target` is the magazine folder or below it, with every link and ".." resolved.
-bool insideMagazine(const std::string& target) {
-    const std::string folder = realPath(".");
-    const std::string resolved = realPath(target);
-    if (folder.empty() || resolved.empty()) return false;
-    if (folder == "/") return true;
-    return resolved.size() > folder.size() && resolved.compare(0, folder.size(), folder) == 0 &&
-           resolved[folder.size()] == '/';
 }
 
 // Says once per name that a file outside the magazine was refused: a timer may ask for it every tick.
@@ -135,15 +119,12 @@ bool openWithDesktop(const std::string& path) {
         }
         return false;
     }
-    std::string target = resolveContentPath(path);
-    struct stat info {};
-    if (target.empty() || ::stat(target.c_str(), &info) != 0) return false;
-    if (!insideMagazine(target)) {
-        reportOutside(path);
-        return false;
-    }
-    // A relative name that starts with "-" would be read as an option by the opener.
-    if (target[0] == '-') target = "./" + target;
+    // The opener gets the file's absolute path, never the document's text: it starts with "/", so it
+    // can read neither as an option nor as a URL, whatever folders the magazine holds.
+    std::string target;
+    const ContentStatus found = contentSource().systemPath(path, target);
+    if (found == ContentStatus::Outside) reportOutside(path);
+    if (found != ContentStatus::Found || target.empty() || target[0] != '/') return false;
 
     const char* chosen = std::getenv("QUINTORA_OPENER");
     const std::optional<std::string> program =

@@ -8,12 +8,12 @@
 namespace quintora {
 
 // Starts the desktop opener (`xdg-open`, or the program named by the environment variable
-// QUINTORA_OPENER) with the resolved path of `path` as its one argument, directly and without a shell,
-// and returns without waiting for it; nothing is left behind to reap. The opener is looked up on the
-// absolute entries of PATH only and gets no descriptor but the standard three. True when the file exists
-// inside the magazine folder (the working directory, after resolving links and "..") and the opener
-// started. A file outside it is refused with a line on standard error; requests beyond a burst of 16,
-// then about 3 a second, are refused too (said once). Main thread only.
+// QUINTORA_OPENER) with the absolute path of the file `path` names as its one argument (never the text as
+// written), directly and without a shell, and returns without waiting for it; nothing is left behind to reap.
+// The opener is looked up on the absolute entries of PATH only and gets no descriptor but the standard three.
+// True when the file exists inside the magazine folder (the working directory, after resolving links and
+// "..") and the opener started. A file outside it is refused with a line on standard error; requests beyond a
+// burst of 16, then about 3 a second, are refused too (said once). Main thread only.
 bool openWithDesktop(const std::string& path);
 
 // The limit on opener starts (tests reset it).

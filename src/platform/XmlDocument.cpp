@@ -1,22 +1,20 @@
-// XmlDocument over libxml2. The file is read into memory by us and parsed from there with network
-// access, DTD loading and entity substitution off; the external entity loader refuses everything as well,
-// so that no document can make the player open or fetch anything else.
+// XmlDocument over libxml2. The file is read into memory through the content source and parsed from there
+// with network access, DTD loading and entity substitution off; the external entity loader refuses everything
+// as well, so that no document can make the player open or fetch anything else.
 #include "platform/XmlDocument.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
+
+// libxml2 takes the size as an int.
+static_assert(contentLimits::kDocumentBytes <= static_cast<std::uint64_t>(INT_MAX));
 
 namespace {
 
@@ -31,23 +29,6 @@ std::string asString(const xmlChar* text) {
 std::string qualifiedName(const xmlChar* name, const xmlNs* ns) {
     if (ns != nullptr && ns->prefix != nullptr) return asString(ns->prefix) + ":" + asString(name);
     return asString(name);
-}
-
-// C stdio rather than a stream: a stream throws when the name is a folder, and nothing may throw here.
-// On failure `why` holds the system's reason.
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& why) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        why = std::strerror(errno);
-        return false;
-    }
-    char block[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(block, 1, sizeof block, file)) > 0) bytes.append(block, got);
-    const bool failed = std::ferror(file) != 0;
-    if (failed) why = std::strerror(errno);
-    std::fclose(file);
-    return !failed;
 }
 
 // The parser's messages end in a line feed; ours are single lines.
@@ -250,18 +231,19 @@ void XmlDocument::release() {
 bool XmlDocument::load(const std::string& path) {
     release();
     error_ = XmlError{};
-    const std::string resolved = resolveContentPath(path);
+    std::string resolved = path;
+    contentSource().locate(path, resolved);
     error_.lookedFor = resolved;
-    std::error_code ec;
-    if (!std::filesystem::exists(resolved, ec)) {
+    std::string bytes;
+    const ContentStatus status = readContent(path, contentLimits::kDocumentBytes, bytes);
+    if (status == ContentStatus::NotFound || status == ContentStatus::Outside) {
         error_.kind = XmlError::Kind::NotFound;
-        error_.message = "not found";
+        error_.message = describe(status);
         return false;
     }
-    std::string bytes;
-    if (!readWholeFile(resolved, bytes, error_.message) || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    if (status != ContentStatus::Found) {
         error_.kind = XmlError::Kind::Unreadable;
-        if (error_.message.empty()) error_.message = "too large";
+        error_.message = describe(status);
         return false;
     }
 

@@ -10,7 +10,7 @@
 
 #include "gfx/GraphicsDevice.h"
 #include "gfx/TextureCache.h"
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 #include "scene/Geometry.h"
 #include "scene/SceneState.h"
 
@@ -109,22 +109,18 @@ const Sprite* everyItem() {
 
 std::string readTextFile(const std::string& name, std::size_t maxBytes) {
     std::string text;
-    const std::string path = resolveContentPath(name);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) return text;
-    char block[1024];
-    while (text.size() < maxBytes) {
-        const std::size_t got = std::fread(block, 1, sizeof block, file.get());
-        if (got == 0) break;
-        const void* nul = std::memchr(block, '\0', got);
-        const std::size_t kept =
-            nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - block) : got;
-        try {
-            text.append(block, std::min(kept, maxBytes - text.size()));
-        } catch (const std::bad_alloc&) {
-            return std::string();  // out of memory: as a file that cannot be read
-        }
+    if (readContentPrefix(name, maxBytes, text) != ContentStatus::Found) return std::string();
+    // Each 1024-byte block keeps only what comes before its first NUL byte.
+    std::size_t kept = 0;
+    for (std::size_t block = 0; block < text.size(); block += 1024) {
+        const std::size_t end = std::min(text.size(), block + 1024);
+        const void* nul = std::memchr(text.data() + block, '\0', end - block);
+        const std::size_t stop =
+            nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()) : end;
+        std::memmove(text.data() + kept, text.data() + block, stop - block);
+        kept += stop - block;
     }
+    text.resize(kept);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ContentSource.h"
 #include "scene/Vec3.h"
 
 namespace quintora {
@@ -45,12 +46,13 @@ const Sprite* everyItem();
 bool isTextVisualName(const std::string& name);
 
 // Text files are read up to this many bytes: a text is held whole, and a file of any size can be named.
-inline constexpr std::size_t kMaxTextFileBytes = std::size_t{256} << 20;
+inline constexpr std::size_t kMaxTextFileBytes = contentLimits::kTextBytes;
 // A text visual shows only the top of its text, 4,096 pixels at the most: a megabyte fills that many times.
 inline constexpr std::size_t kMaxTextVisualBytes = std::size_t{1} << 20;
 
 // The contents of a file (up to its first NUL byte in each 1024-byte block), at most `maxBytes` of them,
-// or "" when it cannot be opened. No character-set or line-end conversion.
+// or "" when it cannot be opened (or is not a regular file of the magazine). No character-set or line-end
+// conversion.
 std::string readTextFile(const std::string& name, std::size_t maxBytes = kMaxTextFileBytes);
 
 }  // namespace quintora

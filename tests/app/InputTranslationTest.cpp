@@ -2,6 +2,8 @@
 // change, and what happens to the keyboard target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "AppFixture.h"
@@ -163,6 +165,31 @@ TEST_F(InputTranslation, WheelChargesBeforeItScrolls) {
         app.wheelAccumulator = 0;
         for (int d : c.deltas) handleRunEvent(app, wheel(d));
         EXPECT_EQ(runs(), c.runs);
+        EXPECT_EQ(app.wheelAccumulator, c.left);
+    }
+}
+
+// A driver or a script may claim any delta: one event is clamped to what a wheel message can carry
+// (273 notches), and deltas at the int limits, one after another, never overflow the accumulator.
+TEST_F(InputTranslation, HugeWheelDeltasAreClampedToOneWheelMessage) {
+    handles(top, true);
+    const struct {
+        std::vector<int> deltas;
+        std::size_t ups, downs;
+        int left;
+    } cases[] = {
+        {{INT_MAX}, 273, 0, 7},
+        {{INT_MAX, INT_MAX}, 546, 0, 14},
+        {{INT_MIN}, 0, 273, -7},
+        {{INT_MAX, INT_MIN}, 273, 272, -120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.deltas.front());
+        runs().clear();
+        app.wheelAccumulator = 0;
+        for (int d : c.deltas) handleRunEvent(app, wheel(d));
+        EXPECT_EQ(static_cast<std::size_t>(std::count(runs().begin(), runs().end(), "B:+up")), c.ups);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(runs().begin(), runs().end(), "B:+down")), c.downs);
         EXPECT_EQ(app.wheelAccumulator, c.left);
     }
 }

@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/EventSource.h"
@@ -106,14 +107,21 @@ TEST_F(EventSourceTest, WheelGives120PerNotchWithSdlsSign) {
         Uint32 direction;
         int delta;
     } cases[] = {
-        {1, SDL_MOUSEWHEEL_NORMAL, 120},   {-1, SDL_MOUSEWHEEL_NORMAL, -120}, {2, SDL_MOUSEWHEEL_NORMAL, 240},
-        {0.5f, SDL_MOUSEWHEEL_NORMAL, 60}, {1, SDL_MOUSEWHEEL_FLIPPED, -120},
+        {1, SDL_MOUSEWHEEL_NORMAL, 120},
+        {-1, SDL_MOUSEWHEEL_NORMAL, -120},
+        {2, SDL_MOUSEWHEEL_NORMAL, 240},
+        {0.5f, SDL_MOUSEWHEEL_NORMAL, 60},
+        {1, SDL_MOUSEWHEEL_FLIPPED, -120},
+        // A driver's wild claim comes as one wheel message's most, never as an undefined conversion.
+        {1e30f, SDL_MOUSEWHEEL_NORMAL, kMaxWheelDelta},
+        {-1e30f, SDL_MOUSEWHEEL_NORMAL, -kMaxWheelDelta},
+        {3e7f, SDL_MOUSEWHEEL_FLIPPED, -kMaxWheelDelta},
     };
     for (const Case& c : cases) {
         SDL_Event raw{};
         raw.type = SDL_MOUSEWHEEL;
         raw.wheel.windowID = window.id();
-        raw.wheel.y = static_cast<Sint32>(c.preciseY);
+        raw.wheel.y = static_cast<Sint32>(std::clamp(c.preciseY, -1e6f, 1e6f));
         raw.wheel.preciseY = c.preciseY;
         raw.wheel.direction = c.direction;
         InputEvent wheel = through(raw);

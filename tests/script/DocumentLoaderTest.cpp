@@ -155,11 +155,13 @@ TEST_F(DocumentLoaderTest, LongFlagsAndNumbersReadInOnePass) {
         {"1e" + manyDigits, true, std::numeric_limits<float>::infinity()},
     };
     const TempFolder folder;
+    // The document is content, read only inside the magazine folder.
+    std::filesystem::current_path(folder.path());
     for (const auto& row : rows) {
         const std::string attrs = "show=\"" + row.value + "\" clip=\"" + row.value + "\" x=\"" + row.value +
                                   "\" w=\"" + row.value + "\"";
-        ASSERT_TRUE(
-            loadDocumentFrom(folder.write("flags.zrk", "<doc><item name=\"f\" " + attrs + "/></doc>")));
+        folder.write("flags.zrk", "<doc><item name=\"f\" " + attrs + "/></doc>");
+        ASSERT_TRUE(loadDocumentFrom("flags.zrk"));
         const Item* item = rootNamed("f");
         ASSERT_NE(item, nullptr);
         const std::string shown = row.value.substr(0, 12);

@@ -137,21 +137,37 @@ TEST_F(ExecuteTest, HandsTheWholeNameToTheOpenerAsOneArgument) {
     const std::string name = "my film; rm -rf $HOME `x`.avi";
     std::ofstream(folder_ / name) << "video";
     EXPECT_TRUE(commands::Execute(name, Vec3{}, nullptr));
-    EXPECT_EQ(seen(), "1\n" + name + "\n");
+    EXPECT_EQ(seen(), "1\n" + std::filesystem::canonical(folder_ / name).string() + "\n");
     // The intermediate child is reaped at once and the opener belongs to the system: no child is left.
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
 }
 
-TEST_F(ExecuteTest, ContentPathRulesAndOptionLikeNames) {
+// The opener gets the absolute path of the file the name leads to, never the text as written: a name
+// that reads as an option or a URL (with folders of those names in the magazine) reaches it as a path.
+TEST_F(ExecuteTest, TheOpenerGetsTheAbsolutePathOfTheFileInside) {
+    const std::string inside = std::filesystem::canonical(folder_).string();
     std::filesystem::create_directories(folder_ / "data");
+    std::filesystem::create_directories(folder_ / "https:" / "evil.example");
+    std::filesystem::create_directories(folder_ / "file:" / "etc");
     std::ofstream(folder_ / "data" / "Clip.avi") << "video";
-    EXPECT_TRUE(commands::Execute("DATA\\clip.avi", Vec3{}, nullptr));
-    EXPECT_EQ(seen(), "1\ndata/Clip.avi\n");
-
-    std::filesystem::remove(folder_ / "seen");
     std::ofstream(folder_ / "--help") << "x";
-    EXPECT_TRUE(commands::Execute("--help", Vec3{}, nullptr));
-    EXPECT_EQ(seen(), "1\n./--help\n");
+    std::ofstream(folder_ / "https:" / "evil.example" / "x") << "x";
+    std::ofstream(folder_ / "file:" / "etc" / "passwd") << "x";
+    const struct {
+        const char* written;
+        const char* opened;  // below the magazine folder
+    } rows[] = {
+        {"DATA\\clip.avi", "/data/Clip.avi"},
+        {"--help", "/--help"},
+        {"https://evil.example/x", "/https:/evil.example/x"},
+        {"file:///etc/passwd", "/file:/etc/passwd"},
+    };
+    for (const auto& row : rows) {
+        std::filesystem::remove(folder_ / "seen");
+        openerRateLimit().reset();
+        EXPECT_TRUE(commands::Execute(row.written, Vec3{}, nullptr)) << row.written;
+        EXPECT_EQ(seen(), "1\n" + inside + row.opened + "\n") << row.written;
+    }
 }
 
 TEST_F(ExecuteTest, FailsForAMissingFileOrOpener) {

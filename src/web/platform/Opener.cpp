@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/ContentPath.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 
@@ -34,7 +34,9 @@ bool insideMagazine(const std::filesystem::path& path) {
 }  // namespace
 
 bool openWithDesktop(const std::string& path) {
-    const std::filesystem::path resolved = resolveContentPath(path);
+    std::string name;
+    if (contentSource().locate(path, name) != ContentStatus::Found) return false;
+    const std::filesystem::path resolved = name;
     std::error_code error;
     if (!insideMagazine(resolved.lexically_normal()) || !std::filesystem::is_regular_file(resolved, error))
         return false;
