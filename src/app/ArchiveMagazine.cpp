@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -20,7 +21,8 @@ bool isZipFile(const std::string& magazine) {
     return signature == std::string("PK\3\4", 4) || signature == std::string("PK\5\6", 4);
 }
 
-bool useArchiveMagazine(const std::string& path, std::vector<Finding>& refused, std::string& whyNot) {
+bool useArchiveMagazine(const std::string& path, std::vector<Finding>& refused, std::string& root,
+                        std::string& whyNot) {
     const std::string name = std::filesystem::path(path).filename().string();
     std::string why;
     std::unique_ptr<MagazineArchive> archive = MagazineArchive::open(path, why);
@@ -35,6 +37,8 @@ bool useArchiveMagazine(const std::string& path, std::vector<Finding>& refused, 
              Finding::Severity::Warning,
              "the entry " + quoted(finding.entry) + " " + finding.message + "; it is left out"});
     }
+    root = archive->root();
+    std::replace(root.begin(), root.end(), '\\', '/');
     auto source = std::make_unique<ArchiveSource>(std::move(archive));
     const std::string folder = source->privateFolder();
     if (folder.empty() || ::chdir(folder.c_str()) != 0) {

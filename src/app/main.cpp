@@ -10,6 +10,7 @@
 #include "app/ProgramOptions.h"
 #include "app/Startup.h"
 #include "check/CheckCommand.h"
+#include "check/DocumentChecker.h"
 
 int main(int argc, char** argv) {
     using namespace quintora;
@@ -31,8 +32,9 @@ int main(int argc, char** argv) {
     std::string folder;
     std::string whyNot;
     std::vector<Finding> refused;
+    std::string archiveRoot;
     if (isZipFile(options.magazine)) {
-        if (!useArchiveMagazine(options.magazine, refused, whyNot)) {
+        if (!useArchiveMagazine(options.magazine, refused, archiveRoot, whyNot)) {
             std::fprintf(stderr, "%s\n", whyNot.c_str());
             return kExitUsage;
         }
@@ -41,7 +43,10 @@ int main(int argc, char** argv) {
                      whyNot.empty() ? ("quintora: cannot enter " + folder).c_str() : whyNot.c_str());
         return kExitUsage;
     }
-    if (options.action == ProgramOptions::Action::Check) return runCheckCommand(stdout, refused);
+    // Findings name the document by its entry in the archive, top folder included.
+    if (options.action == ProgramOptions::Action::Check)
+        return runCheckCommand(stdout, refused,
+                               archiveRoot.empty() ? "" : archiveRoot + documentDisplayName());
     for (const Finding& finding : refused)
         std::fprintf(stderr, "quintora: %s\n", formatFinding(finding).c_str());
     return runQuintora(LaunchChoices{options.windowed, options.useSound, options.noLauncher});

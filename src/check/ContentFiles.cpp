@@ -2,6 +2,7 @@
 #include "check/ContentFiles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "audio/ModuleSource.h"
@@ -19,6 +20,18 @@ bool isStreamName(const std::string& path) {
     return path.size() >= 4 && (path.ends_with(".mp3") || path.ends_with(".ogg"));
 }
 
+// Whether the source's name for a file is the name as written, separators aside. A source may name it
+// from further out (an archive's entry names start with the magazine's top folder), so only the written
+// part is compared.
+bool spelledAsWritten(std::string resolved, std::string written) {
+    std::replace(resolved.begin(), resolved.end(), '\\', '/');
+    std::replace(written.begin(), written.end(), '\\', '/');
+    if (resolved == written) return true;
+    const std::string tail = std::filesystem::path(written).lexically_normal().generic_string();
+    const std::string path = std::filesystem::path(resolved).lexically_normal().generic_string();
+    return path == tail || (path.size() > tail.size() && path.ends_with("/" + tail));
+}
+
 }  // namespace
 
 FileCheck locateContentFile(const std::string& name) {
@@ -31,10 +44,8 @@ FileCheck locateContentFile(const std::string& name) {
             result.why = describe(status);
         return result;
     }
-    std::string asWritten = name;
-    std::replace(asWritten.begin(), asWritten.end(), '\\', '/');
     std::string resolved;
-    if (contentSource().locate(name, resolved) == ContentStatus::Found && resolved != asWritten) {
+    if (contentSource().locate(name, resolved) == ContentStatus::Found && !spelledAsWritten(resolved, name)) {
         result.foundAs = resolved;
     }
     return result;

@@ -81,12 +81,9 @@ ContentStatus ArchiveSource::status(const std::string& written) const {
 ContentStatus ArchiveSource::locate(const std::string& written, std::string& resolved) const {
     const std::lock_guard<std::mutex> hold(lock_);
     const ContentStatus found = status(written);
-    resolved = archive_->entryName(written);
-    if (resolved.empty()) {
-        resolved = written;
-        std::replace(resolved.begin(), resolved.end(), '\\', '/');
-        resolved = archive_->root() + resolved;
-    }
+    const std::string entry = archive_->entryName(written);
+    resolved = entry.empty() ? written : entry.substr(archive_->root().size());
+    std::replace(resolved.begin(), resolved.end(), '\\', '/');
     return found == ContentStatus::NotRegular ? ContentStatus::Found : found;
 }
 

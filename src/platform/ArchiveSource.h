@@ -27,7 +27,8 @@ class ArchiveSource : public ContentSource {
     // file into it) and removed with it; "" when it could not be made.
     const std::string& privateFolder() const { return privateFolder_; }
 
-    // `resolved` is the archive's entry name for a file, the looked-for name below the root otherwise.
+    // `resolved` is the entry's name below the magazine's top folder, slashes for separators (a content
+    // path that names the same entry again), or the name as written when there is none.
     ContentStatus locate(const std::string& written, std::string& resolved) const override;
     // The entry is decompressed whole when opened; a larger entry than `maxBytes` is TooLarge.
     ContentStatus open(const std::string& written, std::uint64_t maxBytes,

@@ -30,19 +30,20 @@ TEST(ArchiveSource, AnswersAsTheFolderWould) {
         const char* resolved;
         ContentStatus opened;
     } cases[] = {
-        {"data\\quintora.zrk", ContentStatus::Found, "Issue/data/Quintora.ZRK", ContentStatus::Found},
-        {".\\DATA\\music", ContentStatus::Found, "Issue/data/Music", ContentStatus::NotRegular},
-        {"data/missing.png", ContentStatus::NotFound, "Issue/data/missing.png", ContentStatus::NotFound},
-        {"..\\escape", ContentStatus::Outside, "Issue/../escape", ContentStatus::Outside},
-        {"/etc/passwd", ContentStatus::Outside, "Issue//etc/passwd", ContentStatus::Outside},
-        {"", ContentStatus::NotFound, "Issue/", ContentStatus::NotFound},
+        {"data\\quintora.zrk", ContentStatus::Found, "data/Quintora.ZRK", ContentStatus::Found},
+        {".\\DATA\\music", ContentStatus::Found, "./DATA/music", ContentStatus::NotRegular},
+        {"data/missing.png", ContentStatus::NotFound, "data/missing.png", ContentStatus::NotFound},
+        {"..\\escape", ContentStatus::Outside, "../escape", ContentStatus::Outside},
+        {"/etc/passwd", ContentStatus::Outside, "/etc/passwd", ContentStatus::Outside},
+        {"", ContentStatus::NotFound, "", ContentStatus::NotFound},
     };
     for (const Case& c : cases) {
         std::string resolved;
         EXPECT_EQ(source.locate(c.written, resolved), c.located) << c.written;
-        if (c.located == ContentStatus::Found && c.opened == ContentStatus::Found) {
-            EXPECT_EQ(resolved, c.resolved);
-        }
+        EXPECT_EQ(resolved, c.resolved) << c.written;
+        // What locate gives names the same file again, as the texture cache relies on.
+        std::string again;
+        EXPECT_EQ(source.locate(resolved, again), c.located) << c.written;
         std::unique_ptr<ContentFile> file;
         EXPECT_EQ(source.open(c.written, UINT64_MAX, file), c.opened) << c.written;
         EXPECT_EQ(bool(file), c.opened == ContentStatus::Found) << c.written;
