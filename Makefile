@@ -13,7 +13,7 @@ DESTDIR ?=
 TEST_ENV = SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
 # The browser build (emscripten from Debian): `make web MAGAZINE=DIR` puts the page, the module and DIR's
-# data/ into $(WEB_BUILD); `make web-serve` serves it on 127.0.0.1; `make web-test` checks it in
+# data/ with every other file of DIR its document reaches into $(WEB_BUILD); `make web-serve` serves it on 127.0.0.1; `make web-test` checks it in
 # headless Chromium and `make web-bench` measures it there. Emscripten's node steps need Debian's node
 # modules and node 20 without its fetch.
 WEB_BUILD ?= build-web
@@ -123,14 +123,14 @@ web-setup:
 
 # The page's splash and icon are painted by the desktop build's artgen.
 web: web-setup configure
-	cmake --build $(BUILD) --target artgen facemetrics -j $(JOBS)
+	cmake --build $(BUILD) --target artgen facemetrics magazine-files -j $(JOBS)
 	@env $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DQUINTORA_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps/prefix \
 	  -DQUINTORA_ARTGEN=$(abspath $(BUILD))/tools/artgen/artgen \
 	  -DQUINTORA_FACEMETRICS=$(abspath $(BUILD))/tools/facemetrics/facemetrics >$(WEB_BUILD)/configure.log || \
 	  { cat $(WEB_BUILD)/configure.log; exit 1; }
 	env $(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
-	@tools/web/assemble $(WEB_BUILD) $(WEB_BUILD)/cmake/site $(MAGAZINE)
+	@tools/web/assemble $(WEB_BUILD) $(WEB_BUILD)/cmake/site $(MAGAZINE) $(BUILD)/tools/magazine-files/magazine-files
 
 web-serve: web
 	node tools/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
@@ -139,7 +139,8 @@ web-serve: web
 web-test:
 	@mkdir -p $(WEB_BUILD) && $(MAKE) --no-print-directory web MAGAZINE=$(CURDIR) >$(WEB_BUILD)/build.log 2>&1 || \
 	  { cat $(WEB_BUILD)/build.log; exit 1; }
-	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules node tools/web/test.mjs $(WEB_BUILD)
+	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules \
+	  QUINTORA_MAGAZINE_FILES=$(abspath $(BUILD))/tools/magazine-files/magazine-files node tools/web/test.mjs $(WEB_BUILD)
 
 # The browser benchmarks on the demo: the sprite frame beside the desktop's bench_gfx (run again here),
 # the page load to the first page and the page's compressed size, each with its ratio to the target.

@@ -5,6 +5,7 @@
 // sound fixture magazine's module and stream. Usage: node test.mjs DIR. Prints one line per check and a
 // closing "N passed, N failed" line; the exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
+import { execFileSync } from "node:child_process";
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -354,6 +355,47 @@ async function menu(page) {
   }
 }
 
+// ---- A magazine whose pictures sit outside data/ ------------------------------------------------------
+
+// The menu document with its pictures in img/ and its page at the top of the magazine folder, built into a
+// site by the same assemble step as `make web`: the menu shows its golden image.
+async function outsideData(page) {
+  const magazine = mkdtempSync(join(tmpdir(), "quintora-outside-"));
+  const site = mkdtempSync(join(tmpdir(), "quintora-outside-site-"));
+  const flat = (width, height, colour) => pngFile(width, height, () => colour);
+  mkdirSync(join(magazine, "data"));
+  mkdirSync(join(magazine, "img"));
+  writeFileSync(join(magazine, "data/Quintora.ZRK"), readFileSync(join(menuFixture, "menu.zrk"), "utf8")
+    .replace(/data\\(menu|read|quit)\.png/g, "img\\$1.png").replace("data\\page.png", "Page.PNG"));
+  writeFileSync(join(magazine, "img/menu.png"), flat(400, 300, kMenu));
+  writeFileSync(join(magazine, "img/read.png"), flat(200, 60, kRead));
+  writeFileSync(join(magazine, "img/quit.png"), flat(200, 60, kQuit));
+  writeFileSync(join(magazine, "page.png"), pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)));
+  writeFileSync(join(magazine, "unused.bin"), "not reached by the document");
+  try {
+    const lister = process.env.QUINTORA_MAGAZINE_FILES ?? "build/tools/magazine-files/magazine-files";
+    execFileSync(join(source, "tools/web/assemble"), [site, join(folder, "cmake/site"), magazine, lister],
+                 { stdio: "pipe" });
+    cpSync(join(menuFixture, "golden"), join(site, "golden"), { recursive: true });
+    const manifest = JSON.parse(readFileSync(join(site, "manifest.json"), "utf8"));
+    const wanted = ["img/menu.png", "img/quit.png", "img/read.png", "page.png"];
+    report("outside_data_manifest", wanted.every((file) => manifest.includes(file)) && !manifest.includes("unused.bin"),
+           `the manifest lists ${manifest.join(", ")}`);
+    const { server: siteServer, port: sitePort } = await serve(site);
+    try {
+      await page.goto(`http://127.0.0.1:${sitePort}/index.html?nolauncher=1&windowed=1&sound=0`);
+      await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+      await pause(300);
+      await menuStage(page, "1_menu", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+    } finally {
+      siteServer.close();
+    }
+  } finally {
+    rmSync(magazine, { recursive: true, force: true });
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
 // ---- The joystick: the Gamepad API with a scripted gamepad ----------------------------------------------
 
 // The menu fixture with the stick and its two buttons alone, which have no keyboard target: the stick
@@ -605,6 +647,7 @@ try {
   await spriteBatching(page);
   await launcher(page);
   await menu(page);
+  await outsideData(page);
   await demo(page);
   await execute(await browser.newPage());
   await gamepad(await browser.newPage());
