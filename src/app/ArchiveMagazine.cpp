@@ -5,11 +5,18 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "platform/ArchiveSource.h"
 
 namespace quintora {
+
+namespace {
+
+constexpr std::uintmax_t kArchiveInMemoryBytes = std::uintmax_t(256) << 20;
+
+}  // namespace
 
 bool isZipFile(const std::string& magazine) {
     std::error_code ec;
@@ -25,7 +32,18 @@ bool useArchiveMagazine(const std::string& path, std::vector<Finding>& refused, 
                         std::string& whyNot) {
     const std::string name = std::filesystem::path(path).filename().string();
     std::string why;
-    std::unique_ptr<MagazineArchive> archive = MagazineArchive::open(path, why);
+    // An archive of ordinary size is read whole at once: libzip then reads entries from memory instead of
+    // seeking in the file for every piece, and the player's threads wait less for one another.
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::unique_ptr<MagazineArchive> archive;
+    std::string bytes;
+    if (!ec && size <= kArchiveInMemoryBytes) {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    archive = bytes.size() == size && !ec ? MagazineArchive::fromBytes(std::move(bytes), why)
+                                          : MagazineArchive::open(path, why);
     if (!archive) {
         whyNot = "quintora: " + path + ": " + why;
         return false;
