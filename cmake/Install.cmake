@@ -37,6 +37,8 @@ install(FILES ${packaging}/${QUINTORA_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTA
         RENAME ${QUINTORA_APP_ID}.xml)
 install(FILES ${generated}/${QUINTORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${generated}/quintora.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The document's schema, for editors that complete and validate magazines.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/quintora.xsd DESTINATION ${CMAKE_INSTALL_DATADIR}/quintora)
 foreach(size IN LISTS icon_sizes)
   install(FILES ${generated}/icon-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${QUINTORA_APP_ID}.png)

@@ -1,9 +1,11 @@
 #include "app/LoadReport.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "check/DocumentChecker.h"
 #include "gfx/TextureCache.h"
+#include "platform/StandardErrorCapture.h"
 #include "platform/XmlDocument.h"
 #include "script/DocumentLoader.h"
 
@@ -21,11 +23,22 @@ bool loadAndReport(Finding& failure, XmlError::Kind& kind) {
         kind = document.error().kind;
         return false;
     }
+    // What the decoding libraries print while the pictures decode is held back: the checker reports it
+    // as part of its finding about the file, and only what no finding holds is passed on as it was.
+    StandardErrorCapture decoders;
     // The pictures decode on the other cores while the loader builds the items that show them.
     textureCache().prefetch(documentImageNames(document));
     const bool loaded = loadDocumentFrom(document);
     textureCache().endPrefetch();
-    printFindings(checkDocument(document, file), stderr, kFindingsShownOnLoad);
+    const std::vector<std::string> printed = decoders.finish();
+    const std::vector<Finding> findings = checkDocument(document, file);
+    for (const std::string& line : printed) {
+        const bool reported = std::any_of(findings.begin(), findings.end(), [&line](const Finding& finding) {
+            return finding.message.find(line) != std::string::npos;
+        });
+        if (!reported) std::fprintf(stderr, "%s\n", line.c_str());
+    }
+    printFindings(findings, stderr, kFindingsShownOnLoad);
     return loaded;
 }
 

@@ -30,6 +30,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
     bool help = false;
     bool version = false;
     bool check = false;
+    bool checkOnly = false;  // an option that means something to --check alone
     bool haveMagazine = false;
     bool optionsEnded = false;
     for (const std::string& arg : args) {
@@ -48,6 +49,15 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
                 options.noLauncher = true;
             } else if (arg == "--check") {
                 check = true;
+            } else if (arg == "--list") {
+                options.check.listItems = true;
+                checkOnly = true;
+            } else if (arg == "--format=json" || arg == "--format=text") {
+                options.check.format =
+                    arg == "--format=json" ? CheckOptions::Format::Json : CheckOptions::Format::Text;
+                checkOnly = true;
+            } else if (arg.starts_with("--format=")) {
+                return usageError("unknown format " + arg.substr(9) + " (text or json)");
             } else if (arg == "--help" || arg == "-h") {
                 help = true;
             } else if (arg == "--version") {
@@ -62,6 +72,10 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
         if (arg.empty()) return usageError("MAGAZINE is empty");
         options.magazine = arg;
         haveMagazine = true;
+    }
+    if (checkOnly && !check && !help && !version) return usageError("--list and --format go with --check");
+    if (options.check.listItems && options.check.format == CheckOptions::Format::Json) {
+        return usageError("--list prints a table, which has no JSON form; leave out one of them");
     }
     if (help) {
         options.action = ProgramOptions::Action::Help;
@@ -86,6 +100,9 @@ std::string usageText() {
            "  --no-launcher   start at once with the stored or given choices\n"
            "  --check         check the magazine without playing it: every finding as\n"
            "                  FILE:LINE:COLUMN: error|warning: message; exit 0 without errors, 1 with\n"
+           "  --list          with --check: then a table of the items, with the lines of each text\n"
+           "                  item and the oy at which its last line reaches the bottom of its box\n"
+           "  --format=json   with --check: the findings as one JSON array for editors\n"
            "  --help          show this text\n"
            "  --version       show the version\n"
            "\n"

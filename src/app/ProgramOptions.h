@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "check/CheckCommand.h"
+
 namespace quintora {
 
 inline constexpr int kExitUsage = 2;
@@ -18,6 +20,7 @@ struct ProgramOptions {
     std::optional<bool> windowed;
     std::optional<bool> useSound;
     bool noLauncher = false;
+    CheckOptions check;    // --list and --format=text|json; only with --check
     std::string magazine;  // as given; empty for the current folder
     std::string error;     // UsageError: what was wrong, in one line
 };

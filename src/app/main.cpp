@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     }
     // Findings name the document by its entry in the archive, top folder included.
     if (options.action == ProgramOptions::Action::Check)
-        return runCheckCommand(stdout, refused,
+        return runCheckCommand(stdout, options.check, refused,
                                archiveRoot.empty() ? "" : archiveRoot + documentDisplayName());
     for (const Finding& finding : refused)
         std::fprintf(stderr, "quintora: %s\n", formatFinding(finding).c_str());

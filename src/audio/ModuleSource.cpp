@@ -16,15 +16,21 @@ namespace {
 // headphones.
 constexpr int kStereoSeparationPercent = 70;
 
+void appendToLog(const char* message, void* user) {
+    if (message == nullptr || user == nullptr) return;
+    auto* log = static_cast<std::string*>(user);
+    *log += std::string(log->empty() ? "" : "\n") + message;
+}
+
 }  // namespace
 
-std::unique_ptr<ModuleSource> ModuleSource::load(const std::string& path) {
+std::unique_ptr<ModuleSource> ModuleSource::load(const std::string& path, std::string* log) {
     std::string bytes;
     if (readContent(path, contentLimits::kModuleBytes, bytes) != ContentStatus::Found || bytes.empty())
         return nullptr;
-    openmpt_module* module =
-        openmpt_module_create_from_memory2(bytes.data(), bytes.size(), openmpt_log_func_silent, nullptr,
-                                           openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
+    openmpt_module* module = openmpt_module_create_from_memory2(
+        bytes.data(), bytes.size(), log != nullptr ? appendToLog : openmpt_log_func_silent, log,
+        openmpt_error_func_ignore, nullptr, nullptr, nullptr, nullptr);
     if (module == nullptr) return nullptr;
     openmpt_module_set_repeat_count(module, 0);
     // Ends exactly where the song does, without libopenmpt's own fade, so that length and end agree.

@@ -17,8 +17,9 @@ namespace quintora {
 class ModuleSource : public Source {
   public:
     // Null when the file is missing or no format libopenmpt reads. The file is read whole (modules are
-    // small); rendering happens only while the module plays.
-    static std::unique_ptr<ModuleSource> load(const std::string& path);
+    // small); rendering happens only while the module plays. libopenmpt's log of the load goes to `log`
+    // (one message a line) when given, and nowhere otherwise.
+    static std::unique_ptr<ModuleSource> load(const std::string& path, std::string* log = nullptr);
     ~ModuleSource() override;
 
     int rate() const override;

@@ -10,6 +10,7 @@
 #include "audio/StreamDecoder.h"
 #include "gfx/TextureCache.h"
 #include "platform/ContentSource.h"
+#include "platform/StandardErrorCapture.h"
 
 namespace quintora {
 
@@ -30,6 +31,12 @@ bool spelledAsWritten(std::string resolved, std::string written) {
     const std::string tail = std::filesystem::path(written).lexically_normal().generic_string();
     const std::string path = std::filesystem::path(resolved).lexically_normal().generic_string();
     return path == tail || (path.size() > tail.size() && path.ends_with("/" + tail));
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    return text;
 }
 
 }  // namespace
@@ -59,7 +66,11 @@ FileCheck ContentFiles::image(const std::string& name) {
         // In the player the loader has just decoded the document's images into the texture cache.
         TextureEntry decoded;
         const TextureEntry* image = textureCache().find(name);
-        if (image == nullptr && decodeImageFile(name, decoded)) image = &decoded;
+        if (image == nullptr) {
+            StandardErrorCapture capture;
+            if (decodeImageFile(name, decoded)) image = &decoded;
+            result.libraryMessages = joined(capture.finish());
+        }
         if (image != nullptr) {
             result.width = image->width;
             result.height = image->height;
@@ -83,24 +94,30 @@ FileCheck ContentFiles::soundEffect(const std::string& name) {
     const auto known = sounds_.find(name);
     if (known != sounds_.end()) return known->second;
     FileCheck result = locateContentFile(name);
-    if (result.status == FileCheck::Status::Fine && !SampleData::load(name)) {
-        result.status = FileCheck::Status::Undecodable;
+    if (result.status == FileCheck::Status::Fine) {
+        StandardErrorCapture capture;
+        if (!SampleData::load(name)) result.status = FileCheck::Status::Undecodable;
+        result.libraryMessages = joined(capture.finish());
     }
     return sounds_.emplace(name, result).first->second;
 }
 
-bool ContentFiles::scanMusic(const std::string& folder, std::set<std::string>& broken) {
+bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, std::string>& broken) {
     std::vector<std::string> names;
     if (listContent(folder, names) != ContentStatus::Found) return false;
     for (const std::string& name : names) {
         const std::string path = folder + name;
         musicFiles_.insert(path);
-        const bool loads =
-            isStreamName(path) ? StreamDecoder::open(path) != nullptr : ModuleSource::load(path) != nullptr;
+        std::string log;
+        StandardErrorCapture capture;
+        const bool loads = isStreamName(path) ? StreamDecoder::open(path) != nullptr
+                                              : ModuleSource::load(path, &log) != nullptr;
+        const std::string printed = joined(capture.finish());
         if (loads) {
             tracks_.insert(path);
         } else {
-            broken.insert(name);
+            std::replace(log.begin(), log.end(), '\n', ';');
+            broken.emplace(name, printed.empty() || log.empty() ? printed + log : printed + "; " + log);
         }
     }
     return true;

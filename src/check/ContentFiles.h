@@ -19,6 +19,9 @@ struct FileCheck {
     int width = 0;        // images only
     int height = 0;
     bool opaquePixels = false;  // images only: some pixel has alpha above 0
+    // What the decoding library printed or logged about the file while the checker read it (messages
+    // joined by "; "), so that it reaches the author as part of a finding rather than as a raw line.
+    std::string libraryMessages;
 };
 
 class ContentFiles {
@@ -29,8 +32,8 @@ class ContentFiles {
     FileCheck soundEffect(const std::string& name);
 
     // The music folder as the player scans it: false when it is missing. `broken` receives the files in it
-    // that do not load; the names of those that do become tracks.
-    bool scanMusic(const std::string& folder, std::set<std::string>& broken);
+    // that do not load, each with what its library said; the names of those that do become tracks.
+    bool scanMusic(const std::string& folder, std::map<std::string, std::string>& broken);
     // Whether a PlayTrack name names a track; scanMusic must have run.
     bool isTrack(const std::string& name) const { return tracks_.count(name) != 0; }
     const std::set<std::string>& tracks() const { return tracks_; }

@@ -7,7 +7,9 @@
 
 #include "audio/Playlist.h"
 #include "check/LineChecker.h"
+#include "check/MacroCycles.h"
 #include "check/MagazineModel.h"
+#include "check/Spelling.h"
 #include "platform/ContentSource.h"
 #include "scene/CellText.h"
 #include "scene/Sprite.h"
@@ -20,17 +22,24 @@ namespace {
 constexpr const char* kCursorImage = ".\\data\\cursor.png";
 const XmlPosition kDocumentStart{1, 1};
 
+// What a decoding library printed about a file, as the tail of the finding about it.
+std::string librarySaid(const std::string& messages) {
+    return messages.empty() ? std::string() : " (" + messages + ")";
+}
+
 class DocumentWalk {
   public:
     explicit DocumentWalk(const std::string& file) : model_(file), lines_(model_) {}
 
     std::vector<Finding> run(const XmlElement& root) {
-        std::set<std::string> brokenTracks;
+        std::map<std::string, std::string> brokenTracks;
         const bool music = model_.files().scanMusic(kMusicFolder, brokenTracks);
         collectItems(root);
         collectMacros(root);
         for (const ItemModel& item : model_.items()) checkItem(item);
         checkMacros();
+        reportMacroCycles(model_);
+        lines_.reportUnknownTimers();
         checkFixedFiles(music, brokenTracks);
         return model_.takeFindings();
     }
@@ -97,8 +106,17 @@ class DocumentWalk {
         model_.warning(element.attributePosition(name), message + suggestion);
     }
 
-    // The same for an item, naming the event attributes when it looks like one.
+    // The same for an item, naming the event attributes when it looks like one. One that is an event
+    // attribute but for the letter case and one letter is an error: the button it was meant for is dead.
     void unknownItemAttribute(const XmlElement& element, const std::string& name) {
+        for (const char* handler : handlerAttributeNames()) {
+            if (editDistance(lowerCased(handler), lowerCased(name)) > 1) continue;
+            model_.error(element.attributePosition(name),
+                         "attribute " + quoted(name) +
+                             " means nothing to an item, so no event runs it; did you mean " +
+                             quoted(handler) + "?");
+            return;
+        }
         const bool suggested =
             std::any_of(itemAttributeNames().begin(), itemAttributeNames().end(),
                         [&name](const char* known) { return lowerCased(known) == lowerCased(name); });
@@ -133,8 +151,9 @@ class DocumentWalk {
                 site.sender = &item;
                 site.inLoad = name == "onLoad";
                 lines_.checkLine(line, site);
-            } else if (name == "oy") {
-                hasOy = true;
+            } else {
+                if (name == "oy") hasOy = true;
+                checkValue(element, name);
             }
         }
         const std::string image = element.attribute("image").value_or("");
@@ -154,6 +173,31 @@ class DocumentWalk {
         }
     }
 
+    // Values the loader reads differently from how they look: a flag written "True", "yes" or "on" reads
+    // as false, and a negative size or scale turns the picture inside out (a scale of 0 is how a bar
+    // starts empty, and stays allowed).
+    void checkValue(const XmlElement& element, const std::string& name) {
+        if (name == "show" || name == "clip") {
+            const std::string text = element.attribute(name).value_or("");
+            if (text.size() > 4 || text == "true" || text == "TRUE") return;  // true as the loader reads it
+            const std::string lower = lowerCased(text);
+            if (lower != "true" && lower != "yes" && lower != "on") return;
+            const std::string effect =
+                name == "show" ? "the item starts hidden" : "the item does not clip its children";
+            model_.warning(element.attributePosition(name),
+                           name + "=\"" + text + "\" reads as false, so " + effect +
+                               " (only true, TRUE or a whole number above 0 read as true)");
+        } else if (name == "w" || name == "h" || name == "sx" || name == "sy") {
+            const float value = readNumber(element, name, 0);
+            if (!(value < 0)) return;
+            const std::string text = element.attribute(name).value_or("");
+            const std::string what = name.size() == 1 ? "size" : "scale";
+            model_.warning(element.attributePosition(name),
+                           name + "=\"" + text + "\" is a negative " + what +
+                               ", which cannot work (it mirrors or hides the picture)");
+        }
+    }
+
     // Reports a file that does not open or decode; true when it did.
     bool reportFile(const FileCheck& found, const std::string& name, const std::string& what,
                     XmlPosition at) {
@@ -168,8 +212,13 @@ class DocumentWalk {
             return false;
         }
         if (found.status == FileCheck::Status::Undecodable) {
-            model_.error(at, "the " + what + " " + quoted(name) + " does not decode");
+            model_.error(at, "the " + what + " " + quoted(name) + " does not decode" +
+                                 librarySaid(found.libraryMessages));
             return false;
+        }
+        if (!found.libraryMessages.empty()) {
+            model_.warning(at, "the " + what + " " + quoted(name) +
+                                   " decodes, but its decoder says: " + found.libraryMessages);
         }
         if (!found.foundAs.empty()) {
             model_.warning(at, "the " + what + " " + quoted(name) + " opens " + quoted(found.foundAs) +
@@ -255,16 +304,22 @@ class DocumentWalk {
         }
     }
 
-    void checkFixedFiles(bool music, const std::set<std::string>& brokenTracks) {
+    void checkFixedFiles(bool music, const std::map<std::string, std::string>& brokenTracks) {
+        // The pointer is optional: without its picture the magazine simply shows none.
         const FileCheck cursor = model_.files().image(kCursorImage);
-        reportFile(cursor, kCursorImage, "cursor image", kDocumentStart);
+        if (cursor.status == FileCheck::Status::Missing) {
+            model_.warning(kDocumentStart, std::string("the cursor image ") + quoted(kCursorImage) +
+                                               " does not open: the magazine shows no mouse pointer");
+        } else {
+            reportFile(cursor, kCursorImage, "cursor image", kDocumentStart);
+        }
         if (!music) {
             model_.warning(kDocumentStart, std::string("the music folder ") + kMusicFolder +
                                                " is missing: the magazine plays no music");
         }
-        for (const std::string& name : brokenTracks) {
+        for (const auto& [name, said] : brokenTracks) {
             std::string message = std::string("the music file ") + quoted(name) + " in " + kMusicFolder +
-                                  " does not load and is skipped";
+                                  " does not load and is skipped" + librarySaid(said);
             const std::string tail = name.size() >= 4 ? lowerCased(name.substr(name.size() - 4)) : "";
             if (tail == ".mp3" || tail == ".ogg") {
                 message += " (only the endings .mp3 and .ogg in lower case are read as streams)";

@@ -24,6 +24,11 @@ std::string formatFinding(const Finding& finding);
 
 bool hasError(const std::vector<Finding>& findings);
 
+// The findings as one JSON array of objects with "file", "line", "column" (numbers, unknown positions as
+// 1), "severity" ("error" or "warning") and "message", for editors. Strings are escaped as JSON wants,
+// and bytes that are not UTF-8 (a Windows-1252 name in the document) become U+FFFD.
+std::string findingsAsJson(const std::vector<Finding>& findings);
+
 // How messages quote what the document wrote: 'name'.
 std::string quoted(const std::string& text);
 

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 
+#include "check/Spelling.h"
+#include "platform/CharConv.h"
 #include "scene/SceneCommands.h"
 #include "script/MacroEngine.h"
 #include "script/SystemCommands.h"
@@ -49,6 +52,22 @@ bool isNumber(const std::string& text) {
         if (exponent == 0) return false;
     }
     return at == text.size();
+}
+
+// The value of text that isNumber accepts; one too large for a double counts as infinite, one too small
+// as 0, which is all the range checks need.
+double numberValue(const std::string& text) {
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t from = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    double value = 0;
+    const auto [end, error] = parseDouble(text.data() + from, text.data() + text.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range) {
+        const std::size_t e = text.find_first_of("eE");
+        value =
+            (e != std::string::npos && text[e + 1] == '-') ? 0.0 : std::numeric_limits<double>::infinity();
+    }
+    return negative ? -value : value;
 }
 
 bool isInteger(const std::string& text) {
@@ -183,6 +202,8 @@ void LineChecker::checkBuiltin(const std::string& name, const std::string& args,
         checkChange(args, site);
     } else if (name == "SetTimer" || name == "SetTimerInit" || name == "SetTimerEnd") {
         checkTimerCommand(name, args, site);
+    } else if (name == "KillTimer" || name == "ResetTimer") {
+        timerUses_.push_back(TimerUse{name, args, site});
     } else if (name == "SendEvent") {
         checkSendEvent(args, site);
     } else if (name == "PlaySfx") {
@@ -258,10 +279,56 @@ void LineChecker::checkChange(const std::string& args, const LineSite& site) {
                          "Change: the bound " + quoted(bound) + " is not a number" + site.via);
         }
     }
+    checkChangeValues(field, operation, lower, upper, site);
+}
+
+// Values a field cannot take: a colour channel keeps only the low byte of what it is given (300 tints as
+// 44), and a negative size or scale turns the picture inside out. A scale of 0 is left alone: it is how
+// a bar starts empty and grows.
+void LineChecker::checkChangeValues(const std::string& field, const std::string& operation,
+                                    const std::string& lower, const std::string& upper,
+                                    const LineSite& site) {
+    const char first = field.empty() ? '\0' : field[0];
+    const char second = field.size() > 1 ? field[1] : '\0';
+    const bool colour =
+        first == 'c' && std::string("rgba").find(second) != std::string::npos && second != '\0';
+    const bool size = first == 'w' || first == 'h';
+    const bool scale = first == 's' && (second == 'x' || second == 'y');
+    if (!colour && !size && !scale) return;
+    const std::string what = colour ? "the colour channel " + field.substr(0, 2)
+                             : size ? std::string("the size ") + first
+                                    : "the scale " + field.substr(0, 2);
+    const auto unusable = [&](double value) { return colour ? value < 0 || value > 255 : value < 0; };
+    const char* const range = colour ? " (a channel holds 0 to 255 and keeps only the low byte)"
+                                     : " (a negative value mirrors or hides the picture)";
+    if (operation.size() > 1 && isNumber(operation.substr(1))) {
+        const double value = numberValue(operation.substr(1));
+        if (operation[0] == '=' && unusable(value)) {
+            model_.warning(site.position(), "Change: " + what + " is set to " + operation.substr(1) +
+                                                ", which cannot work" + range + site.via);
+        } else if (operation[0] == '*' && scale && value == 0) {
+            model_.warning(site.position(), "Change: " + what + " is multiplied by " + operation.substr(1) +
+                                                ", after which no multiplication brings it back" + site.via);
+        } else if (operation[0] == '*' && value < 0) {
+            model_.warning(site.position(), "Change: " + what + " is multiplied by " + operation.substr(1) +
+                                                ", which turns it negative" + range + site.via);
+        }
+    }
+    for (const std::string& bound : {lower, upper}) {
+        if (!bound.empty() && isNumber(bound) && unusable(numberValue(bound))) {
+            model_.warning(site.position(), "Change: the bound " + bound + " lets " + what +
+                                                " take a value that cannot work" + range + site.via);
+        }
+    }
 }
 
 void LineChecker::checkTimerCommand(const std::string& name, std::string args, const LineSite& site) {
     const std::string timer = takeTimerWord(args);
+    if (name == "SetTimer") {
+        createdTimers_.insert(timer);
+    } else {
+        timerUses_.push_back(TimerUse{name, timer, site});
+    }
     LineSite inner = site;
     inner.sender = nullptr;
     inner.senderKnown = true;
@@ -313,8 +380,9 @@ void LineChecker::checkPlaySfx(const std::string& args, const LineSite& site) {
                                           " leads outside the magazine folder; the player does not open it" +
                                           site.via);
     } else if (found.status == FileCheck::Status::Undecodable) {
+        const std::string said = found.libraryMessages.empty() ? "" : " (" + found.libraryMessages + ")";
         model_.error(site.position(),
-                     "PlaySfx: the sound effect " + quoted(args) + " does not decode" + site.via);
+                     "PlaySfx: the sound effect " + quoted(args) + " does not decode" + said + site.via);
     } else if (!found.foundAs.empty()) {
         model_.warning(site.position(), "PlaySfx: " + quoted(args) + " opens " + quoted(found.foundAs) +
                                             ", whose name differs in letter case" + site.via);
@@ -328,6 +396,19 @@ void LineChecker::checkPlayTrack(const std::string& args, const LineSite& site) 
         if (sameIgnoringCase(track, args)) message += "; the track is named " + quoted(track);
     }
     model_.error(site.position(), message + site.via);
+}
+
+void LineChecker::reportUnknownTimers() {
+    const std::vector<std::string> created(createdTimers_.begin(), createdTimers_.end());
+    for (const TimerUse& use : timerUses_) {
+        if (createdTimers_.count(use.timer) != 0) continue;
+        std::string message =
+            use.command + ": no SetTimer of the document creates a timer named " + quoted(use.timer);
+        const std::string nearest = nearestName(use.timer, created);
+        message += nearest.empty() ? ", and none creates any timer, so this does nothing"
+                                   : ", so this does nothing; the nearest name is " + quoted(nearest);
+        model_.warning(use.site.position(), message + use.site.via);
+    }
 }
 
 }  // namespace quintora

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "check/MagazineModel.h"
 #include "script/CommandRegistry.h"
@@ -34,6 +35,9 @@ class LineChecker {
     // Checks one handler line or macro text.
     void checkLine(const std::string& line, const LineSite& site);
 
+    // Once every line is checked: the timer commands that name a timer no SetTimer seen creates.
+    void reportUnknownTimers();
+
   private:
     void checkCommands(const std::string& line, const LineSite& site);
     void checkCommand(const std::string& command, const LineSite& site);
@@ -42,6 +46,8 @@ class LineChecker {
     void checkItemName(const std::string& name, const std::string& command, const LineSite& site);
     void checkActivateSingle(const std::string& args, const LineSite& site);
     void checkChange(const std::string& args, const LineSite& site);
+    void checkChangeValues(const std::string& field, const std::string& operation, const std::string& lower,
+                           const std::string& upper, const LineSite& site);
     void checkTimerCommand(const std::string& name, std::string args, const LineSite& site);
     void checkSendEvent(const std::string& args, const LineSite& site);
     void checkPlaySfx(const std::string& args, const LineSite& site);
@@ -50,8 +56,15 @@ class LineChecker {
 
     MagazineModel& model_;
     CommandRegistry builtins_;
-    std::set<std::string> expanded_;  // macro calls already followed, so that each is checked once
-    int expansionsLeft_ = 0;          // for the line being checked
+    struct TimerUse {
+        std::string command;
+        std::string timer;
+        LineSite site;
+    };
+    std::set<std::string> createdTimers_;  // the names SetTimer is given anywhere
+    std::vector<TimerUse> timerUses_;      // the other timer commands, judged once all are known
+    std::set<std::string> expanded_;       // macro calls already followed, so that each is checked once
+    int expansionsLeft_ = 0;               // for the line being checked
     // Built-in and macro names by their lower-case spelling, for suggestions; filled on first need.
     std::multimap<std::string, std::string> suggestions_;
 };

@@ -3,11 +3,18 @@
 // as well, so that no document can make the player open or fetch anything else.
 #include "platform/XmlDocument.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 #include "platform/ContentSource.h"
 
@@ -44,13 +51,57 @@ bool scannable(const std::string& bytes) {
     return bytes.find('\0') == std::string::npos;
 }
 
-// Keeps the parser's first error, the cause; later ones mostly follow from it.
+// The parser's first error, the cause (later ones mostly follow from it). For a tag left open or closed by
+// another name, also which start tag it was, counted in document order: the elements still open are
+// followed through the parser's own element callbacks, so that nesting is never guessed from the text.
+struct FirstError {
+    XmlError error;
+    std::size_t started = 0;              // start tags seen so far
+    std::vector<std::size_t> open;        // the start tags not yet closed, innermost last
+    std::optional<std::size_t> leftOpen;  // the one the first error is about
+    std::string leftOpenName;             // its name, as the parser's message gives it
+};
+
+FirstError* firstErrorOf(void* context) {
+    return static_cast<FirstError*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
 void keepFirstError(void* context, xmlErrorPtr error) {
-    auto* first = static_cast<XmlError*>(static_cast<xmlParserCtxtPtr>(context)->_private);
-    if (first == nullptr || error == nullptr || error->level < XML_ERR_ERROR || !first->message.empty())
+    FirstError* first = firstErrorOf(context);
+    if (first == nullptr || error == nullptr || error->level < XML_ERR_ERROR || !first->error.message.empty())
         return;
-    first->message = trimmedMessage(error->message);
-    first->position = XmlPosition{error->line, error->int2 > 0 ? error->int2 : 1};
+    first->error.message = trimmedMessage(error->message);
+    first->error.position = XmlPosition{error->line, error->int2 > 0 ? error->int2 : 1};
+    const bool tagLeftOpen =
+        error->code == XML_ERR_TAG_NAME_MISMATCH || error->code == XML_ERR_TAG_NOT_FINISHED;
+    if (tagLeftOpen && !first->open.empty() && error->str1 != nullptr) {
+        first->leftOpen = first->open.back();
+        first->leftOpenName = error->str1;
+    }
+}
+
+void startElementFollowed(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
+                          int namespaceCount, const xmlChar** namespaces, int attributeCount,
+                          int defaultedCount, const xmlChar** attributes) {
+    xmlSAX2StartElementNs(context, name, prefix, uri, namespaceCount, namespaces, attributeCount,
+                          defaultedCount, attributes);
+    FirstError* first = firstErrorOf(context);
+    first->open.push_back(first->started++);
+}
+
+void endElementFollowed(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri) {
+    xmlSAX2EndElementNs(context, name, prefix, uri);
+    FirstError* first = firstErrorOf(context);
+    if (!first->open.empty()) first->open.pop_back();
+}
+
+// Where the start tag counted `index` in document order stands; unknown when the text cannot be scanned
+// or the tag found there is not the one named.
+XmlPosition startTagPosition(const std::string& bytes, std::size_t index, const std::string& name) {
+    if (!scannable(bytes)) return {};
+    const XmlSourceMap map(bytes);
+    if (index >= map.startTags().size() || map.tagName(map.startTags()[index]) != name) return {};
+    return map.position(map.startTags()[index]);
 }
 
 xmlParserInputPtr refuseExternalEntity(const char*, const char*, xmlParserCtxtPtr) {
@@ -254,17 +305,23 @@ bool XmlDocument::load(const std::string& path) {
         error_.message = "out of memory";
         return false;
     }
-    XmlError first;
+    FirstError first;
     context->_private = &first;
     context->sax->serror = &keepFirstError;
+    context->sax->startElementNs = &startElementFollowed;
+    context->sax->endElementNs = &endElementFollowed;
     xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
                                            resolved.c_str(), nullptr, kParseOptions);
     if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {
         const xmlError* last = xmlCtxtGetLastError(context);
         error_.kind = XmlError::Kind::Malformed;
-        if (!first.message.empty()) {
-            error_.message = first.message;
-            error_.position = first.position;
+        if (!first.error.message.empty()) {
+            error_.message = first.error.message;
+            error_.position = first.error.position;
+            if (first.leftOpen) {
+                const XmlPosition opened = startTagPosition(bytes, *first.leftOpen, first.leftOpenName);
+                if (opened.line > 0) error_.position = opened;
+            }
         } else {
             error_.message = trimmedMessage(last != nullptr ? last->message : nullptr);
             if (last != nullptr) error_.position = XmlPosition{last->line, last->int2 > 0 ? last->int2 : 1};

@@ -50,7 +50,7 @@ class XmlElement {
 struct XmlError {
     enum class Kind { None, NotFound, Unreadable, Malformed };
     Kind kind = Kind::None;
-    XmlPosition position;   // Malformed only
+    XmlPosition position;   // Malformed only; for a tag left open or closed by another, where it opens
     std::string message;    // the parser's message, or what went wrong with the file
     std::string lookedFor;  // the path that was opened, after the content path rules
 };

@@ -2,6 +2,7 @@
 // closing the presentation, as the operating system sees the exit codes, and what reaches the settings;
 // its command line; and what it says about broken documents.
 #include "PlayerRun.h"
+#include "testing/BadFilterPng.h"
 
 namespace {
 
@@ -99,7 +100,14 @@ TEST_F(PlayerRun, HelpAndVersionPrintOnStandardOutput) {
     EXPECT_EQ(output().rfind("Usage: quintora [OPTIONS] [MAGAZINE]\n", 0), 0u) << output();
     EXPECT_EQ(errors(), "");
     EXPECT_EQ(finish(start("", elsewhere(), {"--version"})), 0);
-    EXPECT_EQ(output().rfind("quintora ", 0), 0u) << output();
+    EXPECT_EQ(output(), "quintora " QUINTORA_PROJECT_VERSION "\n");
+}
+
+TEST_F(PlayerRun, TheManualPageNamesTheProgramsVersion) {
+    std::ifstream manual(QUINTORA_MANUAL);
+    std::string heading;
+    std::getline(manual, heading);
+    EXPECT_NE(heading.find("\"Quintora " QUINTORA_PROJECT_VERSION "\""), std::string::npos) << heading;
 }
 
 TEST_F(PlayerRun, UnusableArgumentsEnd2BeforeAnyWindow) {
@@ -123,6 +131,18 @@ TEST_F(PlayerRun, CheckReportsFindingsAndExitCodes) {
     EXPECT_NE(output().find("data/Quintora.ZRK:2:16: error: unknown command 'Hdie'"), std::string::npos)
         << output();
     EXPECT_EQ(errors(), "");
+
+    EXPECT_EQ(finish(start("", elsewhere(), {"--check", "--format=json", broken})), 1);
+    EXPECT_EQ(output().rfind("[\n  {\"file\": \"data/Quintora.ZRK\", ", 0), 0u) << output();
+    EXPECT_NE(
+        output().find("\"line\": 2, \"column\": 16, \"severity\": \"error\", \"message\": \"unknown command"),
+        std::string::npos)
+        << output();
+    EXPECT_EQ(finish(start("", elsewhere(), {"--check", "--format=json", QUINTORA_SOURCE_DIR})), 0);
+    EXPECT_EQ(output(), "[]\n");
+    EXPECT_EQ(finish(start("", elsewhere(), {"--check", "--list", QUINTORA_SOURCE_DIR})), 0);
+    EXPECT_EQ(output().rfind("NAME ", 0), 0u) << output();
+    EXPECT_NE(output().find("\ncover "), std::string::npos) << output();
 }
 
 TEST_F(PlayerRun, FindingsGoToStandardErrorAndLeaveStandardOutputAlone) {
@@ -132,14 +152,30 @@ TEST_F(PlayerRun, FindingsGoToStandardErrorAndLeaveStandardOutputAlone) {
     EXPECT_EQ(output(), "Initializing D3D device\n");
     EXPECT_NE(errors().find("data/Quintora.ZRK:2:16: error: unknown command 'Hdie'\n"), std::string::npos)
         << errors();
-    EXPECT_NE(errors().find("data/Quintora.ZRK:1:1: error: the cursor image"), std::string::npos) << errors();
+    EXPECT_NE(errors().find("data/Quintora.ZRK:1:1: warning: the cursor image"), std::string::npos)
+        << errors();
+}
+
+TEST_F(PlayerRun, ADecoderMessageComesAsAFindingAboutItsFile) {
+    const std::string broken =
+        magazineWith("<m>\n<item image=\"data/bad.png\" onEscape=\"ExitApp\"/>\n</m>\n");
+    std::ofstream(broken + "/data/bad.png", std::ios::binary) << quintora::test::kBadFilterPng;
+    EXPECT_EQ(finish(start("wait 300\nkey Escape\n", broken, {"--no-launcher", "--no-sound"})), 0);
+    EXPECT_NE(
+        errors().find("data/Quintora.ZRK:2:7: error: the image 'data/bad.png' does not decode (libpng error: "
+                      "bad adaptive filter value)\n"),
+        std::string::npos)
+        << errors();
+    // Not also as the library's own raw line.
+    EXPECT_EQ(errors().find("\nlibpng"), std::string::npos) << errors();
+    EXPECT_NE(errors().rfind("libpng", 0), 0u) << errors();
 }
 
 TEST_F(PlayerRun, MalformedDocumentNamesItsLineBelowTheOldWords) {
     const std::string broken = magazineWith("<m>\n<item name=\"a\">\n</m>\n");
     EXPECT_EQ(finish(start("", broken, {"--no-launcher", "--no-sound"})), 0);
     EXPECT_EQ(output(), "Initializing D3D device\n");
-    EXPECT_NE(errors().find("Quintoras error: Mag data corrupted\ndata/Quintora.ZRK:3:"), std::string::npos)
+    EXPECT_NE(errors().find("Quintoras error: Mag data corrupted\ndata/Quintora.ZRK:2:1:"), std::string::npos)
         << errors();
     EXPECT_NE(errors().find("error: Opening and ending tag mismatch"), std::string::npos) << errors();
 }

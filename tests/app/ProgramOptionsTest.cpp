@@ -63,10 +63,31 @@ const ParseCase kParseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ParseTest, ::testing::ValuesIn(kParseCases));
 
+TEST(ProgramOptionsTest, ListAndFormatGoWithCheckOnly) {
+    ProgramOptions options = parseProgramOptions({"--check", "--list", "mag"});
+    EXPECT_EQ(options.action, Action::Check);
+    EXPECT_TRUE(options.check.listItems);
+    EXPECT_EQ(options.check.format, CheckOptions::Format::Text);
+    options = parseProgramOptions({"--format=json", "--check"});
+    EXPECT_EQ(options.action, Action::Check);
+    EXPECT_FALSE(options.check.listItems);
+    EXPECT_EQ(options.check.format, CheckOptions::Format::Json);
+    const std::vector<std::vector<std::string>> unusable = {{"--list"},
+                                                            {"--format=json", "mag"},
+                                                            {"--check", "--format=xml"},
+                                                            {"--check", "--list", "--format=json"}};
+    for (const std::vector<std::string>& args : unusable) {
+        options = parseProgramOptions(args);
+        EXPECT_EQ(options.action, Action::UsageError) << args.back();
+        EXPECT_FALSE(options.error.empty()) << args.back();
+    }
+}
+
 TEST(ProgramOptionsTest, UsageNamesEveryOption) {
     const std::string usage = usageText();
-    for (const char* option : {"--windowed", "--fullscreen", "--sound", "--no-sound", "--no-launcher",
-                               "--check", "--help", "--version", "[OPTIONS] [MAGAZINE]"}) {
+    for (const char* option :
+         {"--windowed", "--fullscreen", "--sound", "--no-sound", "--no-launcher", "--check", "--list",
+          "--format=json", "--help", "--version", "[OPTIONS] [MAGAZINE]"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -74,7 +74,8 @@ TEST_F(ReloadTest, AMalformedDocumentKeepsTheViewAndAFixedOneReplacesIt) {
     testing::internal::CaptureStderr();
     EXPECT_FALSE(reloadDocumentKeepingView());
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("data/Quintora.ZRK:3:5: error: Opening and ending tag mismatch"), std::string::npos)
+    // Reported where the tag left open begins, which is where the author adds its end tag.
+    EXPECT_NE(said.find("data/Quintora.ZRK:2:1: error: Opening and ending tag mismatch"), std::string::npos)
         << said;
     EXPECT_EQ(said.find("Quintoras error"), std::string::npos) << said;
     EXPECT_EQ(sceneState().rootItems, rootsBefore);

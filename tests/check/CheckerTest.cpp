@@ -16,6 +16,7 @@
 #include "script/DocumentLoader.h"
 #include "soundgen/ModuleFile.h"
 #include "soundgen/SoundFile.h"
+#include "testing/BadFilterPng.h"
 
 namespace quintora {
 namespace {
@@ -42,6 +43,7 @@ class Magazine {
         // UTF-8: the e with an acute accent has a Windows-1252 cell, the arrow on line 2 has none.
         folder_.write("data/arrows.txt", "Caf\xC3\xA9\nleft \xE2\x86\x90 right\n");
         folder_.write("data/notapicture.png", "text, not a picture");
+        folder_.write("data/badfilter.png", std::string(test::kBadFilterPng));
         soundgen::writeSound(folder_.path() + "/data/tick.wav", soundgen::FileKind::Wav, 22050, 1,
                              soundgen::sineFrames(22050, 1, 440, 0.1, 0.5));
         soundgen::writeMod(folder_.path() + "/data/Zelph Part/Song.mod", soundgen::testModule(1));
@@ -82,7 +84,9 @@ const char* const kCleanBody =
     "  <item name=\"note\" image=\"data/page.txt\"/></item>\n"
     "<item name=\"clock\" onActivate=\"SetTimer blink 0.5 3 Hide note|Activate note\"\n"
     "      onHide=\"SetTimerEnd blink Hide note\" onUp=\"PlayTrack .\\data\\Zelph Part\\Song.mod\"/>\n"
-    "<macro command=\"Open Hide cover; Activate {0}\"/>\n";
+    "<macro command=\"Open Hide cover; Activate {0}\"/>\n"
+    "<item name=\"bar\" image=\"data/pic.png\" sx=\"0\" show=\"true\" clip=\"1\"\n"
+    "      onSubmit=\"Change bar sx =0; Change bar sx +0.1 0 1; Change bar ca =255; KillTimer blink\"/>\n";
 
 TEST(CheckerTest, ACleanMagazineHasNoFinding) {
     Magazine magazine;
@@ -124,6 +128,47 @@ TEST(CheckerTest, PrintingStopsAtTheCapAndCountsTheRest) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
 }
 
+TEST(CheckerTest, JsonHoldsEveryFindingEscaped) {
+    const std::vector<Finding> findings = {
+        {"data/Quintora.ZRK", {3, 16}, Severity::Error, "unknown command 'Hdie'"},
+        {"data/Quintora.ZRK", {0, 0}, Severity::Warning, "quote \" backslash \\ tab \t line\n bell \x07"},
+        {"data/Quintora.ZRK", {4, 2}, Severity::Warning, "caf\xC3\xA9 and Windows-1252 caf\xE9"},
+    };
+    EXPECT_EQ(findingsAsJson({}), "[]");
+    EXPECT_EQ(findingsAsJson(findings),
+              "[\n"
+              "  {\"file\": \"data/Quintora.ZRK\", \"line\": 3, \"column\": 16, \"severity\": \"error\", "
+              "\"message\": \"unknown command 'Hdie'\"},\n"
+              "  {\"file\": \"data/Quintora.ZRK\", \"line\": 1, \"column\": 1, \"severity\": \"warning\", "
+              "\"message\": \"quote \\\" backslash \\\\ tab \\t line\\n bell \\u0007\"},\n"
+              "  {\"file\": \"data/Quintora.ZRK\", \"line\": 4, \"column\": 2, \"severity\": \"warning\", "
+              "\"message\": \"caf\xC3\xA9 and Windows-1252 caf\\uFFFD\"}\n"
+              "]");
+}
+
+TEST(CheckerTest, JsonFormOfTheCheckCommandKeepsTheExitCode) {
+    Magazine magazine;
+    magazine.write("data/Quintora.ZRK", document("<item name=\"a\" onSubmit=\"Hdie a\"/>\n"));
+    std::FILE* out = std::tmpfile();
+    CheckOptions options;
+    options.format = CheckOptions::Format::Json;
+    EXPECT_EQ(runCheckCommand(out, options), kExitCheckErrors);
+    std::rewind(out);
+    std::string text;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
+    std::fclose(out);
+    EXPECT_EQ(text,
+              "[\n  {\"file\": \"data/Quintora.ZRK\", \"line\": 3, \"column\": 16, \"severity\": "
+              "\"error\", \"message\": \"unknown command 'Hdie'\"}\n]\n");
+
+    magazine.write("data/Quintora.ZRK", document(kCleanBody));
+    out = std::tmpfile();
+    EXPECT_EQ(runCheckCommand(out, options), kExitCheckClean);
+    EXPECT_EQ(std::ftell(out), 3);  // "[]\n"
+    std::fclose(out);
+}
+
 struct BrokenCase {
     const char* what;
     std::string body;  // the document's body; null document when `noDocument`
@@ -162,11 +207,13 @@ TEST_P(CheckerFindsTest, OneFindingAtItsLine) {
 }
 
 const BrokenCase kBroken[] = {
-    {"MalformedXml", "<item image=\"data/pic.png\">\n", 4, 0, Severity::Error, "tag mismatch"},
+    {"MalformedXml", "<item image=\"data/pic.png\">\n", 3, 1, Severity::Error, "tag mismatch"},
     {"MissingDocument", "", 1, 1, Severity::Error, "not found", nullptr, "data/Quintora.ZRK"},
     {"MissingImage", "<item\n  image=\"data/nothere.png\"/>\n", 4, 3, Severity::Error, "does not open"},
     {"UndecodableImage", "<item image=\"data/notapicture.png\"/>\n", 3, 7, Severity::Error,
      "does not decode"},
+    {"DecoderMessage", "<item image=\"data/badfilter.png\"/>\n", 3, 7, Severity::Error,
+     "does not decode (libpng error: bad adaptive filter value)"},
     {"ImageInOtherCase", "<item image=\"data/PIC.png\"/>\n", 3, 7, Severity::Warning, "letter case"},
     {"TagsInsideAComment", "<!-- <item image='x'> -->\n<item image=\"data/no.png\"/>\n", 4, 7,
      Severity::Error, "does not open"},
@@ -219,7 +266,51 @@ const BrokenCase kBroken[] = {
      Severity::Warning, "before the document's macros"},
     {"MusicFolderMissing", "", 1, 1, Severity::Warning, "music folder", nullptr, "data/Zelph Part"},
     {"MusicFileBroken", "", 1, 1, Severity::Warning, "Broken.mod", "data/Zelph Part/Broken.mod"},
-    {"CursorMissing", "", 1, 1, Severity::Error, "cursor", nullptr, "data/cursor.png"},
+    {"MacroCallsItself", "<item name=\"a\" onSubmit=\"M\"/>\n<macro command=\"M Hide a; M\"/>\n", 4, 8,
+     Severity::Error, "macro 'M' calls itself (M -> M)"},
+    {"MacrosCallEachOther",
+     "<item name=\"a\" onSubmit=\"A\"/>\n<macro command=\"B Hide a; C\"/>\n"
+     "<macro command=\"A B\"/>\n<macro command=\"C A\"/>\n",
+     4, 8, Severity::Error, "macro 'B' calls itself (B -> C -> A -> B)"},
+    {"KillTimerTypo",
+     "<item name=\"a\" onSubmit=\"SetTimer slideshow 1 0 Hide a\"\n onEscape=\"KillTimer slidshow\"/>\n", 4,
+     2, Severity::Warning,
+     "no SetTimer of the document creates a timer named 'slidshow', so this does "
+     "nothing; the nearest name is 'slideshow'"},
+    {"ResetTimerWithoutAnyTimer", "<item name=\"a\" onSubmit=\"ResetTimer show\"/>\n", 3, 16,
+     Severity::Warning, "and none creates any timer"},
+    {"SetTimerEndTypo",
+     "<item name=\"a\" onSubmit=\"SetTimer blink 1 0 Hide a; SetTimerEnd blnk Hide a\"/>\n", 3, 16,
+     Severity::Warning, "SetTimerEnd: no SetTimer of the document creates a timer named 'blnk'"},
+    {"TimerNameFromAMacro",
+     "<item name=\"a\" onSubmit=\"Start blink; SetTimerInit blinc Hide a\"/>\n"
+     "<macro command=\"Start SetTimer {0} 1 0 Hide a\"/>\n",
+     3, 16, Severity::Warning, "the nearest name is 'blink'"},
+    {"ShowTrueInCapitals", "<item name=\"a\"\n show=\"True\"/>\n", 4, 2, Severity::Warning,
+     "show=\"True\" reads as false, so the item starts hidden"},
+    {"ShowYes", "<item name=\"a\" show=\"yes\"/>\n", 3, 16, Severity::Warning, "reads as false"},
+    {"ClipOn", "<item name=\"a\" clip=\"on\"/>\n", 3, 16, Severity::Warning, "does not clip its children"},
+    {"NegativeWidth", "<item name=\"a\" w=\"-20\"/>\n", 3, 16, Severity::Warning, "negative size"},
+    {"NegativeScale", "<item name=\"a\" sy=\"-1\"/>\n", 3, 16, Severity::Warning, "negative scale"},
+    {"ChangeColourPast255", "<item name=\"a\" onSubmit=\"Change a cr =300\"/>\n", 3, 16, Severity::Warning,
+     "the colour channel cr is set to 300"},
+    {"ChangeColourBoundPast255", "<item name=\"a\" onSubmit=\"Change a cb +10 0 300\"/>\n", 3, 16,
+     Severity::Warning, "the bound 300 lets the colour channel cb"},
+    {"ChangeNegativeHeight", "<item name=\"a\" onSubmit=\"Change a h =-4\"/>\n", 3, 16, Severity::Warning,
+     "the size h is set to -4"},
+    {"ChangeScaleTimesZero", "<item name=\"a\" onSubmit=\"Change a sx *0\"/>\n", 3, 16, Severity::Warning,
+     "multiplied by 0"},
+    {"ChangeWidthTimesNegative", "<item name=\"a\" onSubmit=\"Change a w *-1\"/>\n", 3, 16, Severity::Warning,
+     "the size w is multiplied by -1"},
+    {"ChangeNegativeScaleBound", "<item name=\"a\" onSubmit=\"Change a sy -0.5 -1 1\"/>\n", 3, 16,
+     Severity::Warning, "the bound -1 lets the scale sy"},
+    {"EventInLowerCase", "<item name=\"a\"\n   onsubmit=\"Hide a\"/>\n", 4, 4, Severity::Error,
+     "did you mean 'onSubmit'?"},
+    {"EventOneLetterOff", "<item name=\"a\" onSubmt=\"Hide a\"/>\n", 3, 16, Severity::Error,
+     "no event runs it; did you mean 'onSubmit'?"},
+    {"EventInOtherCaseAndOneLetterOff", "<item name=\"a\" onhoveroof=\"Hide a\"/>\n", 3, 16, Severity::Error,
+     "did you mean 'onHoverOff'?"},
+    {"CursorMissing", "", 1, 1, Severity::Warning, "no mouse pointer", nullptr, "data/cursor.png"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CheckerFindsTest, ::testing::ValuesIn(kBroken),

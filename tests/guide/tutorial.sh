@@ -8,6 +8,9 @@
 #   tutorial.sh check QUINTORA GUIDE EXAMPLE
 #       every step, put in place of the document in a copy of EXAMPLE, passes `QUINTORA --check` with
 #       exit code 0 and no output at all
+#   tutorial.sh schema SCHEMA GUIDE EXAMPLE DEMO
+#       every step, EXAMPLE's and DEMO's documents are valid against SCHEMA (xmllint, libxml2's own
+#       validator), and documents with a flag written "yes" or a misspelt event attribute are not
 set -u
 
 fail() {
@@ -34,6 +37,8 @@ shift
 case "$mode" in
   steps) [ $# -eq 2 ] || fail "usage: tutorial.sh steps GUIDE EXAMPLE"; guide=$1 example=$2 ;;
   check) [ $# -eq 3 ] || fail "usage: tutorial.sh check QUINTORA GUIDE EXAMPLE"; quintora=$1 guide=$2 example=$3 ;;
+  schema) [ $# -eq 4 ] || fail "usage: tutorial.sh schema SCHEMA GUIDE EXAMPLE DEMO"
+    schema=$1 guide=$2 example=$3 demo=$4 ;;
   *) fail "unknown mode $mode" ;;
 esac
 [ -f "$guide" ] || fail "no guide at $guide"
@@ -52,6 +57,24 @@ if [ "$mode" = steps ]; then
     fail "step $count differs from $example/data/Quintora.ZRK"
   echo "tutorial.sh: $count steps, the last one is the example's document"
   exit 0
+fi
+
+if [ "$mode" = schema ]; then
+  command -v xmllint > /dev/null || fail "xmllint is not installed (tools/setup-deps)"
+  status=0
+  for document in "$work"/step*.zrk "$example/data/Quintora.ZRK" "$demo/data/Quintora.ZRK"; do
+    xmllint --noout --schema "$schema" "$document" 2>&1 | grep -v ' validates$' && status=1
+  done
+  printf '<magazine><item name="a" show="yes"/></magazine>\n' > "$work/flag.zrk"
+  printf '<magazine><item name="a" onsubmit="Hide a"/></magazine>\n' > "$work/event.zrk"
+  for document in "$work/flag.zrk" "$work/event.zrk"; do
+    if xmllint --noout --schema "$schema" "$document" > /dev/null 2>&1; then
+      echo "$(basename "$document") should not validate"
+      status=1
+    fi
+  done
+  [ $status -eq 0 ] && echo "tutorial.sh: the $count steps, the example and the demo follow the schema"
+  exit $status
 fi
 
 status=0

@@ -88,5 +88,31 @@ TEST(XmlPositionTest, LoadFailuresSayWhy) {
     EXPECT_EQ(document.error().kind, XmlError::Kind::None);
 }
 
+// A tag left open is reported where it was opened, not where the parser noticed (the end of the file or
+// the parent's end tag): that is where the author adds the end tag.
+TEST(XmlPositionTest, ATagLeftOpenIsReportedWhereItOpens) {
+    struct Row {
+        const char* text;
+        int line;
+        int column;
+    };
+    const Row rows[] = {
+        {"<m>\n  <item name=\"a\">\n</m>\n", 2, 3},                     // closed by the parent
+        {"<m>\n<a/> <a>\n</m>\n", 2, 6},                                // after an empty one
+        {"<m>\n<a><a></a>\n</m>\n", 2, 1},                              // the outer one stays open
+        {"<m>\n<a>\n  <b>\n", 3, 3},                                    // the file ends
+        {"<m>\n<a></b>\n</m>\n", 2, 1},                                 // closed by another name
+        {"<m>\n<!-- <a> -->\n  <a x=\"1\"\n  y=\"2\">\n</m>\n", 3, 3},  // a comment does not count
+    };
+    TempFolder folder;
+    for (const Row& row : rows) {
+        XmlDocument document;
+        EXPECT_FALSE(document.load(folder.write("open.zrk", row.text)));
+        EXPECT_EQ(document.error().kind, XmlError::Kind::Malformed) << row.text;
+        EXPECT_EQ(document.error().position.line, row.line) << row.text << document.error().message;
+        EXPECT_EQ(document.error().position.column, row.column) << row.text << document.error().message;
+    }
+}
+
 }  // namespace
 }  // namespace quintora
