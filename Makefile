@@ -24,7 +24,7 @@ WEB_PORT ?= 8080
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 1000000
 
-.PHONY: all setup configure build run test test-asan bench lint clean fuzz fuzz-short soak install uninstall package demo screenshots web web-setup web-serve web-test web-bench
+.PHONY: all setup configure build run test test-asan bench lint clean fuzz fuzz-short soak install uninstall package demo screenshots web web-player web-setup web-serve web-test web-bench
 
 all: build
 
@@ -131,6 +131,11 @@ web: web-setup configure
 	  { cat $(WEB_BUILD)/configure.log; exit 1; }
 	env $(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
 	@tools/web/assemble $(WEB_BUILD) $(WEB_BUILD)/cmake/site $(MAGAZINE) $(BUILD)/tools/magazine-files/magazine-files
+
+# The archive page: the same build without a magazine of its own, playing what ?mag= names or the reader
+# drops onto it or chooses.
+web-player:
+	@$(MAKE) --no-print-directory web MAGAZINE=
 
 web-serve: web
 	node tools/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -290,6 +291,18 @@ std::uint64_t MagazineArchive::size(const std::string& contentPath) const {
 bool MagazineArchive::isFolder(const std::string& contentPath) const {
     std::string key;
     return normalised(contentPath, key) && (key.empty() || folders_.count(key));
+}
+
+std::vector<std::string> MagazineArchive::files() const {
+    std::vector<std::string> paths;
+    for (const auto& [key, entry] : files_) {
+        std::string path = entry.name.substr(root_.size());
+        std::replace(path.begin(), path.end(), '\\', '/');
+        std::string spelled;
+        normalised(path, spelled, false);
+        paths.push_back(spelled);
+    }
+    return paths;
 }
 
 std::vector<std::string> MagazineArchive::filesIn(const std::string& contentPath) const {

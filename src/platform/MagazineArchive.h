@@ -61,6 +61,9 @@ class MagazineArchive {
     std::uint64_t size(const std::string& contentPath) const;
     // Whether the content path names a folder of the magazine (one that holds at least one file).
     bool isFolder(const std::string& contentPath) const;
+    // Every file of the magazine as a content path below its top folder, slashes for separators, in name
+    // order of the folded paths.
+    std::vector<std::string> files() const;
     // The names (not paths) of the files directly inside that folder, in name order.
     std::vector<std::string> filesIn(const std::string& contentPath) const;
 

@@ -80,6 +80,9 @@ TEST(MagazineArchive, ContentPathsFollowTheFolderRules) {
     EXPECT_FALSE(archive->isFolder("img/cover.png"));
     EXPECT_EQ(archive->filesIn("data\\zelph part"), (std::vector<std::string>{"Song.mod", "Two.ogg"}));
     EXPECT_EQ(archive->filesIn("data"), (std::vector<std::string>{"Quintora.ZRK"}));
+    EXPECT_EQ(archive->files(),
+              (std::vector<std::string>{"data/Quintora.ZRK", "data/Zelph Part/Song.mod",
+                                        "data/Zelph Part/Two.ogg", "img/Cover.PNG", "text/Caf\xc3\xa9.txt"}));
 
     std::string bytes;
     ASSERT_TRUE(archive->read("DATA\\Zelph Part\\song.mod", bytes, whyNot)) << whyNot;

@@ -396,6 +396,121 @@ async function outsideData(page) {
   }
 }
 
+// ---- The archive page: a magazine by ?mag=, chosen with the file picker, and a file that is none ----
+
+// A zip of `files` ({path: contents}), stored without compression.
+function zipFile(files) {
+  const table = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc32 = (bytes) => {
+    let c = 0xFFFFFFFF;
+    for (const byte of bytes) c = table[(c ^ byte) & 0xFF] ^ (c >>> 8);
+    return (c ^ 0xFFFFFFFF) >>> 0;
+  };
+  const locals = [], centrals = [];
+  let offset = 0;
+  for (const [path, contents] of Object.entries(files)) {
+    const name = Buffer.from(path), data = Buffer.from(contents);
+    const header = (central) => {
+      const out = Buffer.alloc(central ? 46 : 30);
+      out.writeUInt32LE(central ? 0x02014B50 : 0x04034B50, 0);
+      const at = central ? 2 : 0;  // the central header has a "version made by" field first
+      if (central) out.writeUInt16LE(20, 4);
+      out.writeUInt16LE(20, 4 + at);
+      out.writeUInt32LE(crc32(data), 14 + at);
+      out.writeUInt32LE(data.length, 18 + at);
+      out.writeUInt32LE(data.length, 22 + at);
+      out.writeUInt16LE(name.length, 26 + at);
+      if (central) out.writeUInt32LE(offset, 42);
+      return out;
+    };
+    locals.push(header(false), name, data);
+    centrals.push(header(true), name);
+    offset += 30 + name.length + data.length;
+  }
+  const directory = Buffer.concat(centrals);
+  const end = Buffer.alloc(22);
+  end.writeUInt32LE(0x06054B50, 0);
+  end.writeUInt16LE(centrals.length / 2, 8);
+  end.writeUInt16LE(centrals.length / 2, 10);
+  end.writeUInt32LE(directory.length, 12);
+  end.writeUInt32LE(offset, 16);
+  return Buffer.concat([...locals, directory, end]);
+}
+
+// The page without a magazine of its own, the menu fixture zipped inside a top folder beside it, a zip
+// that holds no magazine and a file that is no zip.
+function archiveSite() {
+  const site = mkdtempSync(join(tmpdir(), "quintora-archive-page-"));
+  for (const file of ["index.html", "player.js", "quintora.js", "quintora.wasm"]) {
+    copyFileSync(join(folder, file), join(site, file));
+  }
+  cpSync(join(folder, "fonts"), join(site, "fonts"), { recursive: true });
+  cpSync(join(menuFixture, "golden"), join(site, "golden"), { recursive: true });
+  const flat = (width, height, colour) => pngFile(width, height, () => colour);
+  writeFileSync(join(site, "menu.zip"), zipFile({
+    "Menu Issue/data/Quintora.ZRK": readFileSync(join(menuFixture, "menu.zrk")),
+    "Menu Issue/data/menu.png": flat(400, 300, kMenu),
+    "Menu Issue/data/read.png": flat(200, 60, kRead),
+    "Menu Issue/data/quit.png": flat(200, 60, kQuit),
+    "Menu Issue/data/page.png": pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)),
+  }));
+  writeFileSync(join(site, "notes.zip"), zipFile({ "notes/readme.txt": "no magazine in here" }));
+  writeFileSync(join(site, "notes.txt"), "no zip either");
+  return site;
+}
+
+async function archivePage(browser) {
+  const site = archiveSite();
+  const { server: siteServer, port: sitePort } = await serve(site);
+  const address = `http://127.0.0.1:${sitePort}/index.html?nolauncher=1&windowed=1&sound=0`;
+  const started = (page) => page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 })
+    .then(() => true, () => false);
+  try {
+    let page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.goto(`${address}&mag=menu.zip`);
+    report("archive_mag_starts", await started(page), "?mag=menu.zip started the magazine");
+    await pause(300);
+    await menuStage(page, "1_menu", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+    await page.close();
+
+    const choose = async (file) => {
+      const chooserPage = await browser.newPage();
+      await chooserPage.setViewport({ width: 1024, height: 768 });
+      await chooserPage.goto(address);
+      await chooserPage.waitForSelector("#pick", { timeout: 30000 });
+      const [chooser] = await Promise.all([chooserPage.waitForFileChooser(), chooserPage.click("#pick")]);
+      await chooser.accept([join(site, file)]);
+      return chooserPage;
+    };
+    page = await choose("menu.zip");
+    report("archive_chosen_starts", await started(page), "the chosen zip started the magazine");
+    await pause(300);
+    await menuStage(page, "1_menu", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+    await page.close();
+
+    page = await choose("notes.zip");
+    const said = await page.waitForFunction(() => document.getElementById("status")?.textContent.includes("holds no magazine"),
+                                            { timeout: 30000 }).then(() => true, () => false);
+    const message = await page.evaluate(() => document.getElementById("status")?.textContent ?? "");
+    report("archive_no_magazine_said", said, message || "no message");
+    await page.close();
+
+    page = await choose("notes.txt");
+    const refused = await page.waitForFunction(() => document.getElementById("refusal")?.textContent.includes("no zip archive"),
+                                               { timeout: 10000 }).then(() => true, () => false);
+    report("archive_no_zip_refused", refused, await page.evaluate(() => document.getElementById("refusal")?.textContent ?? ""));
+    await page.close();
+  } finally {
+    siteServer.close();
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
 // ---- The joystick: the Gamepad API with a scripted gamepad ----------------------------------------------
 
 // The menu fixture with the stick and its two buttons alone, which have no keyboard target: the stick
@@ -648,6 +763,7 @@ try {
   await launcher(page);
   await menu(page);
   await outsideData(page);
+  await archivePage(browser);
   await demo(page);
   await execute(await browser.newPage());
   await gamepad(await browser.newPage());
