@@ -105,7 +105,7 @@ lint:
 # The prefix is part of what is installed (the desktop entry names the demo by its path), so each of
 # these configures the build for its own prefix first.
 install: setup configure
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DQUINTORA_WEB_PLAYER=$(dir $(WEB_PLAYER))
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
@@ -114,7 +114,7 @@ uninstall:
 	  -DDATADIR=$$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(BUILD)/CMakeCache.txt)/share -P cmake/Uninstall.cmake
 
 package: setup configure
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr -DQUINTORA_WEB_PLAYER=$(dir $(WEB_PLAYER))
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
@@ -130,22 +130,31 @@ web: web-setup configure
 	  -DQUINTORA_FACEMETRICS=$(abspath $(BUILD))/tools/facemetrics/facemetrics >$(WEB_BUILD)/configure.log || \
 	  { cat $(WEB_BUILD)/configure.log; exit 1; }
 	env $(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
-	@tools/web/assemble $(WEB_BUILD) $(WEB_BUILD)/cmake/site $(MAGAZINE) $(BUILD)/tools/magazine-files/magazine-files
+	@tools/web/assemble $(WEB_BUILD) $(WEB_BUILD)/cmake/site "$(MAGAZINE)" $(BUILD)/tools/magazine-files/magazine-files
 
 # The archive page: the same build without a magazine of its own, playing what ?mag= names or the reader
-# drops onto it or chooses.
+# drops onto it or chooses; also put in $(WEB_BUILD)/player, which `make install` and `make package` ship
+# as share/quintora/web for `quintora --export-web`.
 web-player:
 	@$(MAKE) --no-print-directory web MAGAZINE=
+	@rm -rf $(WEB_BUILD)/player && tools/web/assemble $(WEB_BUILD)/player $(WEB_BUILD)/cmake/site "" \
+	  $(BUILD)/tools/magazine-files/magazine-files
+
+# The browser player the install ships, where `make web-player` has built it.
+WEB_PLAYER = $(wildcard $(abspath $(WEB_BUILD))/player/index.html)
 
 web-serve: web
 	node tools/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
 
-# The browser test runs the demo magazine, whatever MAGAZINE the last `make web` put in place.
+# The browser test runs the demo magazine, whatever MAGAZINE the last `make web` put in place, and the
+# archive page of `make web-player` with the desktop player's --export-web.
 web-test:
-	@mkdir -p $(WEB_BUILD) && $(MAKE) --no-print-directory web MAGAZINE=$(CURDIR) >$(WEB_BUILD)/build.log 2>&1 || \
+	@mkdir -p $(WEB_BUILD) && { $(MAKE) --no-print-directory web-player && \
+	  $(MAKE) --no-print-directory web MAGAZINE=$(CURDIR); } >$(WEB_BUILD)/build.log 2>&1 || \
 	  { cat $(WEB_BUILD)/build.log; exit 1; }
 	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules \
-	  QUINTORA_MAGAZINE_FILES=$(abspath $(BUILD))/tools/magazine-files/magazine-files node tools/web/test.mjs $(WEB_BUILD)
+	  QUINTORA_MAGAZINE_FILES=$(abspath $(BUILD))/tools/magazine-files/magazine-files \
+	  QUINTORA_BINARY=$(abspath $(BUILD))/quintora node tools/web/test.mjs $(WEB_BUILD)
 
 # The browser benchmarks on the demo: the sprite frame beside the desktop's bench_gfx (run again here),
 # the page load to the first page and the page's compressed size, each with its ratio to the target.

@@ -33,7 +33,15 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
     bool checkOnly = false;  // an option that means something to --check alone
     bool haveMagazine = false;
     bool optionsEnded = false;
+    bool exportWeb = false;
+    bool wantExportFolder = false;
     for (const std::string& arg : args) {
+        if (wantExportFolder) {
+            if (arg.empty()) return usageError("--export-web needs a folder OUT");
+            options.exportTo = arg;
+            wantExportFolder = false;
+            continue;
+        }
         if (!optionsEnded && arg.starts_with("-") && arg != "-") {
             if (arg == "--") {
                 optionsEnded = true;
@@ -58,6 +66,9 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
                 checkOnly = true;
             } else if (arg.starts_with("--format=")) {
                 return usageError("unknown format " + arg.substr(9) + " (text or json)");
+            } else if (arg == "--export-web") {
+                exportWeb = true;
+                wantExportFolder = true;
             } else if (arg == "--help" || arg == "-h") {
                 help = true;
             } else if (arg == "--version") {
@@ -73,6 +84,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
         options.magazine = arg;
         haveMagazine = true;
     }
+    if (wantExportFolder) return usageError("--export-web needs a folder OUT");
+    if (exportWeb && check) return usageError("--export-web and --check do not go together");
     if (checkOnly && !check && !help && !version) return usageError("--list and --format go with --check");
     if (options.check.listItems && options.check.format == CheckOptions::Format::Json) {
         return usageError("--list prints a table, which has no JSON form; leave out one of them");
@@ -83,6 +96,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
         options.action = ProgramOptions::Action::Version;
     } else if (check) {
         options.action = ProgramOptions::Action::Check;
+    } else if (exportWeb) {
+        options.action = ProgramOptions::Action::ExportWeb;
     }
     return options;
 }
@@ -103,6 +118,8 @@ std::string usageText() {
            "  --list          with --check: then a table of the items, with the lines of each text\n"
            "                  item and the oy at which its last line reaches the bottom of its box\n"
            "  --format=json   with --check: the findings as one JSON array for editors\n"
+           "  --export-web OUT  write the browser player and MAGAZINE (a folder or a zip) into the\n"
+           "                  new folder OUT, for any static web server\n"
            "  --help          show this text\n"
            "  --version       show the version\n"
            "\n"

@@ -13,13 +13,14 @@ namespace quintora {
 inline constexpr int kExitUsage = 2;
 
 struct ProgramOptions {
-    enum class Action { Run, Check, Help, Version, UsageError };
+    enum class Action { Run, Check, ExportWeb, Help, Version, UsageError };
     Action action = Action::Run;
     // --windowed / --fullscreen and --sound / --no-sound: this run only, never stored. Unset: the stored
     // setting.
     std::optional<bool> windowed;
     std::optional<bool> useSound;
     bool noLauncher = false;
+    std::string exportTo;  // --export-web OUT: the folder to write the browser player and the magazine to
     CheckOptions check;    // --list and --format=text|json; only with --check
     std::string magazine;  // as given; empty for the current folder
     std::string error;     // UsageError: what was wrong, in one line

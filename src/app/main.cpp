@@ -9,6 +9,7 @@
 #include "app/ArchiveMagazine.h"
 #include "app/ProgramOptions.h"
 #include "app/Startup.h"
+#include "app/WebExport.h"
 #include "check/CheckCommand.h"
 #include "check/DocumentChecker.h"
 
@@ -25,6 +26,8 @@ int main(int argc, char** argv) {
         case ProgramOptions::Action::Version:
             std::fputs(versionText().c_str(), stdout);
             return kExitNormal;
+        case ProgramOptions::Action::ExportWeb:
+            return runWebExport(options.exportTo, options.magazine, installedWebPlayer());
         case ProgramOptions::Action::Run:
         case ProgramOptions::Action::Check:
             break;

@@ -5,7 +5,7 @@
 // sound fixture magazine's module and stream. Usage: node test.mjs DIR. Prints one line per check and a
 // closing "N passed, N failed" line; the exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -511,6 +511,66 @@ async function archivePage(browser) {
   }
 }
 
+// ---- quintora --export-web from an installed layout, served by python3 -m http.server ----
+
+// The player as installed (bin/quintora beside share/quintora/web, the archive page of `make
+// web-player`) exports the menu fixture zipped and the menu fixture as a folder whose pictures sit in
+// img/; a plain python3 -m http.server serves each and the menu shows its golden image.
+async function exportedWeb(browser) {
+  const binary = process.env.QUINTORA_BINARY;
+  const player = join(folder, "player");
+  if (!binary) {
+    report("export_web", false, "QUINTORA_BINARY does not name the desktop player");
+    return;
+  }
+  const tree = mkdtempSync(join(tmpdir(), "quintora-installed-"));
+  const work = mkdtempSync(join(tmpdir(), "quintora-export-"));
+  try {
+    mkdirSync(join(tree, "usr/bin"), { recursive: true });
+    mkdirSync(join(tree, "usr/share/quintora"), { recursive: true });
+    copyFileSync(binary, join(tree, "usr/bin/quintora"));
+    execFileSync("chmod", ["755", join(tree, "usr/bin/quintora")]);
+    cpSync(player, join(tree, "usr/share/quintora/web"), { recursive: true });
+    const site = archiveSite();
+    const magazine = join(work, "magazine");
+    mkdirSync(join(magazine, "data"), { recursive: true });
+    mkdirSync(join(magazine, "img"));
+    const flat = (width, height, colour) => pngFile(width, height, () => colour);
+    writeFileSync(join(magazine, "data/Quintora.ZRK"), readFileSync(join(menuFixture, "menu.zrk"), "utf8")
+      .replace(/data\\(menu|read|quit)\.png/g, "img\\$1.png"));
+    writeFileSync(join(magazine, "img/menu.png"), flat(400, 300, kMenu));
+    writeFileSync(join(magazine, "img/read.png"), flat(200, 60, kRead));
+    writeFileSync(join(magazine, "img/quit.png"), flat(200, 60, kQuit));
+    writeFileSync(join(magazine, "data/page.png"), pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)));
+    for (const [name, source] of [["zip", join(site, "menu.zip")], ["folder", magazine]]) {
+      const out = join(work, `out-${name}`);
+      execFileSync(join(tree, "usr/bin/quintora"), ["--export-web", out, source], { stdio: "pipe" });
+      cpSync(join(menuFixture, "golden"), join(out, "golden"), { recursive: true });
+      const httpPort = 8700 + Math.floor(Math.random() * 200);
+      const server = spawn("python3", ["-m", "http.server", String(httpPort), "--bind", "127.0.0.1", "-d", out],
+                           { stdio: "ignore" });
+      try {
+        await pause(700);
+        const page = await browser.newPage();
+        await page.setViewport({ width: 1024, height: 768 });
+        await page.goto(`http://127.0.0.1:${httpPort}/index.html?nolauncher=1&windowed=1&sound=0`);
+        const started = await page.waitForFunction(() => document.body.dataset.phase === "magazine",
+                                                   { timeout: 30000 }).then(() => true, () => false);
+        report(`export_web_${name}_starts`, started, `python3 -m http.server served the ${name} export`);
+        await pause(300);
+        await menuStage(page, "1_menu", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+        await page.close();
+      } finally {
+        server.kill();
+      }
+    }
+    rmSync(site, { recursive: true, force: true });
+  } finally {
+    rmSync(tree, { recursive: true, force: true });
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
 // ---- The joystick: the Gamepad API with a scripted gamepad ----------------------------------------------
 
 // The menu fixture with the stick and its two buttons alone, which have no keyboard target: the stick
@@ -764,6 +824,7 @@ try {
   await menu(page);
   await outsideData(page);
   await archivePage(browser);
+  await exportedWeb(browser);
   await demo(page);
   await execute(await browser.newPage());
   await gamepad(await browser.newPage());

@@ -71,7 +71,8 @@ const magazine = { arrived: 0, total: 0 };
 
 // ---- Where the magazine comes from ----
 // The address in ?mag= (a zip, or a folder on the same origin with its manifest.json), else the page's
-// own manifest (a page built with its magazine), else a zip the reader drops onto the page or chooses.
+// own manifest (a page built with its magazine) or magazine.zip beside it, else a zip the reader drops
+// onto the page or chooses.
 const query = new URLSearchParams(location.search);
 const isZip = (bytes) => bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4B &&
                          ((bytes[2] === 3 && bytes[3] === 4) || (bytes[2] === 5 && bytes[3] === 6));
@@ -122,6 +123,12 @@ async function findMagazine() {
   }
   const own = await fetch("manifest.json");
   if (own.ok) return { base: "", files: await own.json() };
+  // A folder written by `quintora --export-web` from a zip holds it as magazine.zip.
+  const packed = await fetch("magazine.zip");
+  if (packed.ok) {
+    const bytes = new Uint8Array(await packed.arrayBuffer());
+    if (isZip(bytes)) return { archive: bytes };
+  }
   return { archive: await chooseArchive() };
 }
 
