@@ -124,7 +124,9 @@ class MagazineFolder : public ContentSource {
             // The type of what the entry leads to, links followed, without opening it.
             struct stat info {};
             if (::fstatat(::dirfd(folder), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) continue;
-            if (entry->d_type == DT_LNK && !below(magazine, realPath(absolute + "/" + name))) continue;
+            // Some file systems leave the entry's type unknown; it may be a link as well.
+            const bool mayBeLink = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
+            if (mayBeLink && !below(magazine, realPath(absolute + "/" + name))) continue;
             names.push_back(name);
         }
         ::closedir(folder);
@@ -149,7 +151,7 @@ class MagazineFolder : public ContentSource {
         const std::string resolved = resolveContentPath(written);
         absolute = realPath(resolved);
         if (absolute.empty()) {
-            // A dangling link is reported by where it points to, if that is outside.
+            // Nothing there (a dangling link included): not found, wherever it would have led.
             return errno == ENOENT || errno == ENOTDIR ? ContentStatus::NotFound : ContentStatus::Unreadable;
         }
         const std::string magazine = realPath(root_);

@@ -30,7 +30,7 @@ namespace contentLimits {
 inline constexpr std::uint64_t kDocumentBytes = std::uint64_t{64} << 20;
 // An uncompressed picture of the largest area the player decodes, with room for its header.
 inline constexpr std::uint64_t kPictureBytes = std::uint64_t{257} << 20;
-// Text files are held whole; a larger one is read up to this much.
+// Text files are held whole; no more than this much of one is read.
 inline constexpr std::size_t kTextBytes = std::size_t{256} << 20;
 // Larger files are not modules anyone ships with a magazine; refusing them keeps a stray video in the
 // music folder from being read into memory.

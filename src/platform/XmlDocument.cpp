@@ -9,11 +9,7 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
 #include <optional>
-#include <system_error>
 #include <vector>
 
 #include "platform/ContentSource.h"

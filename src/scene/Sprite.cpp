@@ -109,18 +109,23 @@ const Sprite* everyItem() {
 
 std::string readTextFile(const std::string& name, std::size_t maxBytes) {
     std::string text;
-    if (readContentPrefix(name, maxBytes, text) != ContentStatus::Found) return std::string();
-    // Each 1024-byte block keeps only what comes before its first NUL byte.
-    std::size_t kept = 0;
-    for (std::size_t block = 0; block < text.size(); block += 1024) {
-        const std::size_t end = std::min(text.size(), block + 1024);
-        const void* nul = std::memchr(text.data() + block, '\0', end - block);
-        const std::size_t stop =
-            nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - text.data()) : end;
-        std::memmove(text.data() + kept, text.data() + block, stop - block);
-        kept += stop - block;
+    std::unique_ptr<ContentFile> file;
+    if (openContent(name, UINT64_MAX, file) != ContentStatus::Found) return text;
+    // Blocks of NULs keep nothing, so what is read is bounded as well as what is kept.
+    char block[1024];
+    for (std::uint64_t read = 0; text.size() < maxBytes && read < contentLimits::kTextBytes;
+         read += sizeof block) {
+        const std::size_t got = file->read(block, sizeof block);
+        if (got == 0) break;
+        const void* nul = std::memchr(block, '\0', got);
+        const std::size_t kept =
+            nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - block) : got;
+        try {
+            text.append(block, std::min(kept, maxBytes - text.size()));
+        } catch (const std::bad_alloc&) {
+            return std::string();  // out of memory: as a file that cannot be read
+        }
     }
-    text.resize(kept);
     return text;
 }
 

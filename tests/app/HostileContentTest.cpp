@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,11 +69,26 @@ class Magazine {
         std::ofstream(file, std::ios::binary) << bytes;
     }
     void document(const std::string& body) const { write("data/Quintora.ZRK", "<doc>" + body + "</doc>"); }
+    // A FIFO, a symbolic link to `target` and a sparse file of `size` bytes at `relative`.
+    void fifo(const std::string& relative) const {
+        fs::create_directories((fs::path(folder()) / relative).parent_path());
+        ::mkfifo((folder() + "/" + relative).c_str(), 0600);
+    }
+    void link(const std::string& target, const std::string& relative) const {
+        fs::create_directories((fs::path(folder()) / relative).parent_path());
+        fs::create_symlink(target, folder() + "/" + relative);
+    }
+    void sparse(const std::string& relative, std::uintmax_t size) const {
+        write(relative, "");
+        fs::resize_file(folder() + "/" + relative, size);
+    }
 
     // Runs the player in the magazine with `extraEnv` set (name, value; an empty value unsets).
-    Outcome run(const std::vector<std::pair<std::string, std::string>>& extraEnv = {}) const {
+    // With `terminateAfterMs`, the player is sent SIGTERM that long after its start.
+    Outcome run(const std::vector<std::pair<std::string, std::string>>& extraEnv = {},
+                const std::string& input = kScript, int terminateAfterMs = 0) const {
         const std::string script = scratch("input.txt");
-        std::ofstream(script) << kScript;
+        std::ofstream(script) << input;
         const auto started = std::chrono::steady_clock::now();
         std::fflush(stdout);
         const pid_t pid = ::fork();
@@ -104,8 +120,14 @@ class Magazine {
         int status = 0;
         // The kernel's high-water mark of the process's resident memory, read while it runs: the one
         // wait4 reports also counts what the forked child held before its exec.
+        bool terminated = terminateAfterMs == 0;
         while (::waitpid(pid, &status, WNOHANG) == 0) {
             outcome.peakResidentKb = std::max(outcome.peakResidentKb, residentHighWaterKb(pid));
+            if (!terminated &&
+                std::chrono::steady_clock::now() > started + std::chrono::milliseconds(terminateAfterMs)) {
+                ::kill(pid, SIGTERM);
+                terminated = true;
+            }
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(pid, SIGKILL);
                 ::waitpid(pid, &status, 0);
@@ -194,6 +216,8 @@ struct Row {
     std::function<void(const Magazine&)> build;
     std::vector<std::pair<std::string, std::string>> env = {};
     std::function<void(const Magazine&)> check = {};  // further expectations, may be empty
+    std::string script = kScript;
+    int terminateAfterMs = 0;  // SIGTERM instead of the script's close
 };
 
 std::vector<Row> rows() {
@@ -342,6 +366,90 @@ std::vector<Row> rows() {
                              m.document("<item name=\"c\" onLoad=\"PlaySfx data\\sfx.wav\"/>");
                          }});
     }
+    // Every kind of content as a FIFO (which once blocked the open for ever) and as a huge file.
+    const auto everyKind = [](const std::string& stem, const std::string& text) {
+        return "<item image=\"data\\" + stem + ".png\"/><item font=\"data\\" + stem +
+               ".png\" image=\"data\\" + text + "\"/><item font=\"data\\font.png\" image=\"data\\" + text +
+               "\" w=\"500\" h=\"400\"/>" + "<item image=\"data\\" + text +
+               "\" name=\"c\" onLoad=\"PlaySfx data\\" + stem + ".wav\"/>";
+    };
+    table.push_back(
+        {"FIFOs as picture, font, text file, sound effect and music", [everyKind](const Magazine& m) {
+             fs::copy_file(QUINTORA_SOURCE_DIR "/data/fonts/text.png", m.folder() + "/data/font.png");
+             for (const char* name : {"data/f.png", "data/f.txt", "data/f.wav", "data/Zelph Part/a.mod",
+                                      "data/Zelph Part/b.ogg", "data/Zelph Part/c.wav"}) {
+                 m.fifo(name);
+             }
+             m.document(everyKind("f", "f.txt"));
+         }});
+    table.push_back(
+        {"huge files as picture, font, text file, sound effect and music", [everyKind](const Magazine& m) {
+             fs::copy_file(QUINTORA_SOURCE_DIR "/data/fonts/text.png", m.folder() + "/data/font.png");
+             for (const char* name : {"data/h.png", "data/h.txt", "data/h.wav", "data/Zelph Part/a.mod",
+                                      "data/Zelph Part/b.ogg", "data/Zelph Part/c.wav"}) {
+                 m.sparse(name, std::uintmax_t{8} << 30);
+             }
+             m.document(everyKind("h", "h.txt"));
+         }});
+    table.push_back({"the document is a FIFO", [](const Magazine& m) { m.fifo("data/Quintora.ZRK"); }});
+    table.push_back({"the document links to /dev/zero",
+                     [](const Magazine& m) { m.link("/dev/zero", "data/Quintora.ZRK"); }});
+    table.push_back({"a huge document",
+                     [](const Magazine& m) { m.sparse("data/Quintora.ZRK", std::uintmax_t{8} << 30); }});
+    table.push_back({"SIGTERM while items read huge text files",
+                     [](const Magazine& m) {
+                         fs::copy_file(QUINTORA_SOURCE_DIR "/data/fonts/text.png",
+                                       m.folder() + "/data/font.png");
+                         m.sparse("data/h.txt", std::uintmax_t{2} << 30);
+                         m.document(repeat("<item font=\"data\\font.png\" image=\"data\\h.txt\"/>", 2000));
+                     },
+                     {},
+                     {},
+                     "wait 100\nkey Enter\n",
+                     1500});
+    // A stranger's magazine must not show or play the reader's own files.
+    table.push_back(
+        {"content paths leading outside the magazine",
+         [](const Magazine& m) {
+             fs::copy_file(QUINTORA_SOURCE_DIR "/data/fonts/text.png", m.scratch("font.png"));
+             std::ofstream(m.scratch("article.txt")) << "the reader's own words";
+             fs::create_directories(m.scratch("music"));
+             m.write("../music/outside.wav", claimingWave(44100, 2));
+             m.write("../sfx.wav", claimingWave(44100, 2));
+             m.link(m.scratch("music"), "data/Zelph Part");
+             m.link(m.scratch("font.png"), "data/font.png");
+             m.link(m.scratch("article.txt"), "data/article.txt");
+             m.link("/etc", "data/etc");
+             m.document(
+                 "<item font=\"..\\..\\..\\..\\..\\..\\..\\..\\etc\\passwd\" image=\"data\\etc\\passwd\"/>"
+                 "<item font=\"data\\font.png\" image=\"data\\article.txt\"/>"
+                 "<item image=\"/etc/passwd.txt\"/><item image=\"..\\font.png\"/>"
+                 "<item name=\"c\" onLoad=\"PlaySfx ..\\sfx.wav;PlaySfx data\\..\\..\\sfx.wav\"/>");
+         },
+         {},
+         [](const Magazine& m) {
+             const std::string out = Magazine::contents(m.scratch("stdout.txt"));
+             EXPECT_EQ(out.find("outside.wav"), std::string::npos) << out;
+             EXPECT_NE(out.find("Error: ..\\sfx.wav\n"), std::string::npos) << "not played: " << out;
+             EXPECT_NE(out.find("Error: data\\..\\..\\sfx.wav\n"), std::string::npos) << out;
+         }});
+    // Folders named like a URL's scheme once let the text as written reach the opener.
+    table.push_back({"Execute of names that read as URLs or options",
+                     [](const Magazine& m) {
+                         m.write("https:/evil.example/x", "x");
+                         m.write("file:/etc/passwd", "x");
+                         m.write("-x", "x");
+                         m.document(
+                             "<item name=\"c\" onLoad=\"Execute https://evil.example/x;"
+                             "Execute file:///etc/passwd;Execute -x;Execute --help\"/>");
+                     },
+                     {{"QUINTORA_OPENER", kRecorder}},
+                     [](const Magazine& m) {
+                         const std::string inside = fs::canonical(m.folder()).string() + "/";
+                         EXPECT_EQ(Magazine::contents(m.scratch("opened.txt")),
+                                   inside + "https:/evil.example/x\n" + inside + "file:/etc/passwd\n" +
+                                       inside + "-x\n");
+                     }});
     return table;
 }
 
@@ -360,7 +468,7 @@ TEST(HostileContent, EveryMagazineEndsAtItsCloseWithinBoundedMemory) {
                 fs::permissions(value, fs::perms::owner_all);
             }
         }
-        const Outcome outcome = magazine.run(env);
+        const Outcome outcome = magazine.run(env, row.script, row.terminateAfterMs);
         EXPECT_EQ(outcome.exitCode, 0) << "ended after " << outcome.seconds << " s\n" << magazine.errors();
         EXPECT_LT(outcome.peakResidentKb, kMaxResidentKb);
         if (row.check) row.check(magazine);

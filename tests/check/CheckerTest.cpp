@@ -1,6 +1,7 @@
 // The checker over small magazines made on the spot: real images from our font tool, a real wav and a
 // real module from our sound tool, each document broken in one way.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -178,6 +179,9 @@ struct BrokenCase {
     const char* says;
     const char* extraFile = nullptr;  // written with junk before the check
     const char* removedFile = nullptr;
+    const char* linkAt = nullptr;  // a symbolic link made there to `linkTo`, after the removal
+    const char* linkTo = nullptr;
+    const char* fifo = nullptr;  // a FIFO made there, after the removal
 };
 
 class CheckerFindsTest : public ::testing::TestWithParam<BrokenCase> {};
@@ -188,6 +192,8 @@ TEST_P(CheckerFindsTest, OneFindingAtItsLine) {
     magazine.write("data/Quintora.ZRK", document(broken.body));
     if (broken.extraFile != nullptr) magazine.write(broken.extraFile, "not a module");
     if (broken.removedFile != nullptr) magazine.remove(broken.removedFile);
+    if (broken.linkAt != nullptr) fs::create_symlink(broken.linkTo, broken.linkAt);
+    if (broken.fifo != nullptr) ::mkfifo(broken.fifo, 0600);
 
     const std::vector<Finding> findings = check();
     ASSERT_EQ(findings.size(), 1u) << listed(findings);
@@ -311,6 +317,24 @@ const BrokenCase kBroken[] = {
     {"EventInOtherCaseAndOneLetterOff", "<item name=\"a\" onhoveroof=\"Hide a\"/>\n", 3, 16, Severity::Error,
      "did you mean 'onHoverOff'?"},
     {"CursorMissing", "", 1, 1, Severity::Warning, "no mouse pointer", nullptr, "data/cursor.png"},
+    // Content that leads outside the magazine folder is not found for the player; the finding names it.
+    {"ImageOutside", "<item image=\"../../../../../../../../../../etc/passwd\"/>\n", 3, 7, Severity::Error,
+     "image '../../../../../../../../../../etc/passwd' leads outside the magazine folder"},
+    {"FontOutside", "<item font=\"/etc/passwd\" image=\"data/page.txt\"/>\n", 3, 7, Severity::Error,
+     "'/etc/passwd' leads outside the magazine folder"},
+    {"TextFileLinkedOutside", "<item font=\"data/font.png\" image=\"data/out.txt\"/>\n", 3, 28,
+     Severity::Error, "'data/out.txt' leads outside the magazine folder", nullptr, nullptr, "data/out.txt",
+     "/etc/passwd"},
+    {"PlaySfxOutside", "<item name=\"a\" onSubmit=\"PlaySfx ..\\..\\..\\..\\..\\..\\etc\\passwd\"/>\n", 3, 0,
+     Severity::Error, "leads outside the magazine folder"},
+    {"ExecuteOutside", "<item name=\"a\" onSubmit=\"Execute /etc/passwd\"/>\n", 3, 0, Severity::Error,
+     "Execute: '/etc/passwd' leads outside the magazine folder"},
+    {"MusicFolderOutside", "", 1, 1, Severity::Warning, "music folder", nullptr, "data/Zelph Part",
+     "data/Zelph Part", "/etc"},
+    {"ImageIsAFifo", "<item image=\"data/fifo.png\"/>\n", 3, 7, Severity::Error,
+     "does not open (not a regular file)", nullptr, nullptr, nullptr, nullptr, "data/fifo.png"},
+    {"DocumentIsAFifo", "", 1, 1, Severity::Error, "cannot be read: not a regular file", nullptr,
+     "data/Quintora.ZRK", nullptr, nullptr, "data/Quintora.ZRK"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CheckerFindsTest, ::testing::ValuesIn(kBroken),
