@@ -13,6 +13,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { deflateSync } from "node:zlib";
 import { serve } from "./serve.mjs";
+import { zipFile } from "./zip.mjs";
 
 const modules = process.env.QUINTORA_NODE_MODULES ?? "build-web/deps/npm/node_modules";
 const puppeteer = createRequire(resolve(modules, "resolve.js"))("puppeteer-core");
@@ -397,49 +398,6 @@ async function outsideData(page) {
 }
 
 // ---- The archive page: a magazine by ?mag=, chosen with the file picker, and a file that is none ----
-
-// A zip of `files` ({path: contents}), stored without compression.
-function zipFile(files) {
-  const table = Array.from({ length: 256 }, (_, n) => {
-    let c = n;
-    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-    return c >>> 0;
-  });
-  const crc32 = (bytes) => {
-    let c = 0xFFFFFFFF;
-    for (const byte of bytes) c = table[(c ^ byte) & 0xFF] ^ (c >>> 8);
-    return (c ^ 0xFFFFFFFF) >>> 0;
-  };
-  const locals = [], centrals = [];
-  let offset = 0;
-  for (const [path, contents] of Object.entries(files)) {
-    const name = Buffer.from(path), data = Buffer.from(contents);
-    const header = (central) => {
-      const out = Buffer.alloc(central ? 46 : 30);
-      out.writeUInt32LE(central ? 0x02014B50 : 0x04034B50, 0);
-      const at = central ? 2 : 0;  // the central header has a "version made by" field first
-      if (central) out.writeUInt16LE(20, 4);
-      out.writeUInt16LE(20, 4 + at);
-      out.writeUInt32LE(crc32(data), 14 + at);
-      out.writeUInt32LE(data.length, 18 + at);
-      out.writeUInt32LE(data.length, 22 + at);
-      out.writeUInt16LE(name.length, 26 + at);
-      if (central) out.writeUInt32LE(offset, 42);
-      return out;
-    };
-    locals.push(header(false), name, data);
-    centrals.push(header(true), name);
-    offset += 30 + name.length + data.length;
-  }
-  const directory = Buffer.concat(centrals);
-  const end = Buffer.alloc(22);
-  end.writeUInt32LE(0x06054B50, 0);
-  end.writeUInt16LE(centrals.length / 2, 8);
-  end.writeUInt16LE(centrals.length / 2, 10);
-  end.writeUInt32LE(directory.length, 12);
-  end.writeUInt32LE(offset, 16);
-  return Buffer.concat([...locals, directory, end]);
-}
 
 // The page without a magazine of its own, the menu fixture zipped inside a top folder beside it, a zip
 // that holds no magazine and a file that is no zip.
