@@ -1,17 +1,20 @@
 # Installing the player like a Linux program: the player and the font tool, the demo magazine, the
 # desktop entries, the icon in the hicolor theme, the MIME type of magazine documents, the AppStream
-# metainfo and the manual page; `make package` turns the same into a Debian package with CPack.
+# metainfo, the manual pages and the guide for authors; `make package` turns the same into a Debian package with CPack.
 include(GNUInstallDirs)
 
 set(QUINTORA_APP_ID com.brenwick.Quintora)
 # The desktop entry and the manual page name the demo by its installed path.
 set(QUINTORA_DEMO_DIR "${CMAKE_INSTALL_FULL_DATADIR}/quintora/demo")
+# The guide for authors goes where Debian keeps a package's documentation; the manual pages name it.
+set(QUINTORA_DOC_DIR "${CMAKE_INSTALL_FULL_DATADIR}/doc/quintora")
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(generated ${CMAKE_BINARY_DIR}/packaging)
 
 configure_file(${packaging}/${QUINTORA_APP_ID}.desktop.in ${generated}/${QUINTORA_APP_ID}.desktop @ONLY)
 configure_file(${packaging}/${QUINTORA_APP_ID}.metainfo.xml ${generated}/${QUINTORA_APP_ID}.metainfo.xml @ONLY)
 configure_file(${packaging}/quintora.1 ${generated}/quintora.1 @ONLY)
+configure_file(${packaging}/quintora-fontgen.1 ${generated}/quintora-fontgen.1 @ONLY)
 
 # The icon at the desktop's usual sizes, painted by artgen like the window icon.
 set(icon_sizes 16 24 32 48 64 128 256)
@@ -36,7 +39,8 @@ install(FILES ${generated}/${QUINTORA_APP_ID}.desktop ${packaging}/${QUINTORA_AP
 install(FILES ${packaging}/${QUINTORA_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
         RENAME ${QUINTORA_APP_ID}.xml)
 install(FILES ${generated}/${QUINTORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${generated}/quintora.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${generated}/quintora.1 ${generated}/quintora-fontgen.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/authoring.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quintora)
 # The browser player (`make web-player`), for `quintora --export-web`; its test pages stay behind.
 set(QUINTORA_WEB_PLAYER "" CACHE PATH "The assembled browser player to ship as share/quintora/web, if any")
 if(QUINTORA_WEB_PLAYER AND EXISTS "${QUINTORA_WEB_PLAYER}/index.html")

@@ -1,7 +1,7 @@
 // The real player on a virtual X server (Xvfb): from its start, with the launcher confirmed at once, to
-// its first drawn page, for the demo magazine, for the same magazine zipped and for the demo with 20,000
-// more items; and the CPU time
-// of a still page beside a bare SDL loop that presents at the frame loop's dash-pattern rate.
+// its first drawn page, for the demo magazine, for the same magazine zipped, for the demo with 20,000
+// more items and for the demo with 40 sound effects and 8 long tracks; and the CPU time of a still page
+// beside a bare SDL loop that presents at the frame loop's dash-pattern rate.
 //
 // The first page is caught by an item added to a copy of the demo's document. Its Load event starts a
 // timer that runs ExitApp in the first iteration of the frame loop (which still draws and presents its
@@ -16,7 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include <sndfile.h>
 #include "PlayerProcess.h"
+#include "SoundFile.h"
 #include "testing/ZipMaker.h"
 
 namespace {
@@ -30,8 +32,8 @@ constexpr const char* kMarker = "bench-first-page-shown";
 constexpr double kLoveFirstFrameMs = 144;
 
 // A magazine folder that holds the demo's files (linked) and a copy of its document with `extraItems`
-// more items, hidden in pages of 99 buttons, and the item that ends the run at the first frame.
-bool makeMagazine(const fs::path& folder, int extraItems) {
+// more items, hidden in pages of 99 buttons, `extraXml`, and the item that ends the run at the first frame.
+bool makeMagazine(const fs::path& folder, int extraItems, const std::string& extraXml = "") {
     const fs::path demo = fs::path(QUINTORA_SOURCE_DIR) / "data";
     std::error_code error;
     fs::create_directories(folder / "data", error);
@@ -49,7 +51,7 @@ bool makeMagazine(const fs::path& folder, int extraItems) {
         "ExitApp; SetTimerEnd benchShown PlaySfx " +
         std::string(kMarker) + "\"/>\n";
     extra += pagesOfButtons(extraItems, "data\\page_gallery.png", "data\\ui\\next.png");
-    text.insert(end, extra);
+    text.insert(end, extra + extraXml);
     std::ofstream(folder / "data" / "Quintora.ZRK", std::ios::binary) << text;
     return !error;
 }
@@ -169,6 +171,73 @@ void FirstPageOfTheDemoZipped(benchmark::State& state) {
     if (demoFirstPageMs > 0) state.counters["ratio_to_folder"] = ms / demoFirstPageMs;
 }
 BENCHMARK(FirstPageOfTheDemoZipped)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The demo with a music folder of 8 one-minute Ogg Vorbis tracks instead of its own and 40 three-second
+// Ogg Vorbis effects, each preloaded by a Load handler as magazines do: every one of these files is
+// opened by the scan or the effect cache and again by the player's check, unless the check takes their
+// results.
+// Ogg Vorbis through libsndfile in blocks: its encoder takes very long over one large write.
+bool writeOgg(const fs::path& path, double hertz, double seconds) {
+    const std::vector<float> frames = quintora::soundgen::sineFrames(44100, 2, hertz, seconds, 0.3);
+    SF_INFO info{};
+    info.samplerate = 44100;
+    info.channels = 2;
+    info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (file == nullptr) return false;
+    bool written = true;
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t at = 0; written && at < frames.size() / 2; at += kBlock) {
+        const auto count = static_cast<sf_count_t>(std::min(kBlock, frames.size() / 2 - at));
+        written = sf_writef_float(file, frames.data() + at * 2, count) == count;
+    }
+    return sf_close(file) == 0 && written;
+}
+
+bool makeSoundMagazine(const fs::path& folder) {
+    std::string preloads;
+    for (int effect = 0; effect < 40; ++effect) {
+        preloads += "<item name=\"benchSfx" + std::to_string(effect) +
+                    "\" onLoad=\"PlaySfx data\\sfxbench\\fx" + std::to_string(effect) + ".ogg\"/>\n";
+    }
+    if (!makeMagazine(folder, 0, preloads)) return false;
+    std::error_code error;
+    fs::remove(folder / "data" / "Zelph Part", error);
+    fs::create_directories(folder / "data" / "Zelph Part", error);
+    fs::create_directories(folder / "data" / "sfxbench", error);
+    bool written = !error;
+    for (int track = 0; written && track < 8; ++track) {
+        const fs::path path = folder / "data" / "Zelph Part" / ("Track " + std::to_string(track) + ".ogg");
+        written = writeOgg(path, 220.0 + 55 * track, 60);
+    }
+    for (int effect = 0; written && effect < 40; ++effect) {
+        const fs::path path = folder / "data" / "sfxbench" / ("fx" + std::to_string(effect) + ".ogg");
+        written = writeOgg(path, 440.0 + 20 * effect, 3);
+    }
+    return written;
+}
+
+void FirstPageOf40EffectsAnd8Tracks(benchmark::State& state) {
+    VirtualDisplay display;
+    TempFolder magazine;
+    if (display.name().empty() || !magazine.ok() || !makeSoundMagazine(magazine.path())) {
+        state.SkipWithError("no Xvfb or no magazine folder");
+        return;
+    }
+    FirstPageTimes times;
+    for (auto _ : state) {
+        times = firstPageMs(display, magazine.path(), 5);
+        if (times.median < 0) {
+            state.SkipWithError("the player did not end normally");
+            return;
+        }
+        state.SetIterationTime(times.median / 1000);
+    }
+    state.counters["first_page_ms"] = times.median;
+    state.counters["fastest_ms"] = times.fastest;
+    state.counters["demo_first_page_ms"] = demoFirstPageMs;
+}
+BENCHMARK(FirstPageOf40EffectsAnd8Tracks)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void FirstPageOf20000MoreItems(benchmark::State& state) {
     VirtualDisplay display;

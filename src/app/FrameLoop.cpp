@@ -55,6 +55,7 @@ FrameReport FrameLoop::step() {
     }
 
     handleEvents();
+    if (hook_) hook_->afterEvents(t);
 
     joystickTimer_ += report.frameTime;
     if (joystickTimer_ > 0) {
@@ -136,6 +137,7 @@ void FrameLoop::drawFrame() {
     if (device.clearFrame(0xFF000000u) && device.beginScene()) {
         drawScene();
         outlineDrawn_ = scene.highlightAll || targetDrawn(scene);
+        if (hook_) hook_->drawOverlay();
         float x = 0, y = 0;
         if (events_.pointer(x, y)) {
             // A zero-sized drawable area leaves mousePos where it was; the hover test still runs.

@@ -24,6 +24,16 @@ struct FrameReport {
     bool drawn = false;          // the frame was drawn (whether or not the device let it show)
 };
 
+// What a mode of the player adds to every iteration (the watch mode): a look after the window events,
+// and a layer drawn over the scene, below the cursor, in drawn frames.
+class FrameHook {
+  public:
+    virtual ~FrameHook() = default;
+    // `now` is the iteration's clock reading. May reload the document and ask for a redraw.
+    virtual void afterEvents(std::uint32_t now) = 0;
+    virtual void drawOverlay() = 0;
+};
+
 class FrameLoop {
   public:
     // `startTime` is the clock reading taken at the end of start-up. `reload` (may be null) reloads the
@@ -33,6 +43,9 @@ class FrameLoop {
     // One iteration: pacing, window events, joystick, music, timers, dash pattern and, when needed, the
     // drawn frame. Returns what it did; quitRequested in sceneState() says whether to go on.
     FrameReport step();
+
+    // Gives every iteration `hook` (null: none); it must outlive the loop.
+    void setHook(FrameHook* hook) { hook_ = hook; }
 
     // Steps until quitRequested is set.
     void run();
@@ -48,6 +61,7 @@ class FrameLoop {
     Clock& clock_;
     EventSource& events_;
     bool (*reload_)();
+    FrameHook* hook_ = nullptr;
     std::uint32_t previous_;
     std::int32_t joystickTimer_ = 0;
     bool outlineDrawn_ = false;   // the last drawn frame drew a dashed outline

@@ -7,6 +7,7 @@
 #include "gfx/TextureCache.h"
 #include "platform/StandardErrorCapture.h"
 #include "platform/XmlDocument.h"
+#include "scene/TextFileMemo.h"
 #include "script/DocumentLoader.h"
 
 namespace quintora {
@@ -26,12 +27,18 @@ bool loadAndReport(Finding& failure, XmlError::Kind& kind) {
     // What the decoding libraries print while the pictures decode is held back: the checker reports it
     // as part of its finding about the file, and only what no finding holds is passed on as it was.
     StandardErrorCapture decoders;
+    // A reload shows what is on disk now: the pictures and bitmap fonts that changed are read again in
+    // place, the unchanged ones stay as they are.
+    textureCache().refreshChanged();
     // The pictures decode on the other cores while the loader builds the items that show them.
     textureCache().prefetch(documentImageNames(document));
+    // The check takes the texts the loader reads instead of reading them again.
+    textFileMemo().start();
     const bool loaded = loadDocumentFrom(document);
     textureCache().endPrefetch();
     const std::vector<std::string> printed = decoders.finish();
     const std::vector<Finding> findings = checkDocument(document, file);
+    textFileMemo().stop();
     for (const std::string& line : printed) {
         const bool reported = std::any_of(findings.begin(), findings.end(), [&line](const Finding& finding) {
             return finding.message.find(line) != std::string::npos;
@@ -59,6 +66,19 @@ bool reloadDocumentKeepingView() {
     XmlError::Kind kind = XmlError::Kind::None;
     if (loadAndReport(failure, kind)) return true;
     if (kind != XmlError::Kind::None) printFindings({failure}, stderr, kFindingsShownOnLoad);
+    return false;
+}
+
+bool reloadDocumentWatched(std::vector<std::string>& failure) {
+    Finding reason;
+    XmlError::Kind kind = XmlError::Kind::None;
+    if (loadAndReport(reason, kind)) return true;
+    if (kind == XmlError::Kind::None) return false;
+    printFindings({reason}, stderr, kFindingsShownOnLoad);
+    const int line = reason.at.line > 0 ? reason.at.line : 1;
+    const int column = reason.at.column > 0 ? reason.at.column : 1;
+    failure.push_back(reason.file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                      reason.message);
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace quintora {
 
@@ -17,7 +18,11 @@ bool loadDocumentReporting(std::string& messageBoxText);
 
 // The reload key: reads the new document completely before anything is discarded. When it does not
 // load, the running scene, timers and macros stay and the reason goes to standard error; otherwise the
-// scene is replaced as at start-up.
+// pictures and fonts whose files changed are read again and the scene is replaced as at start-up.
 bool reloadDocumentKeepingView();
+
+// The watch mode's reload: as reloadDocumentKeepingView, and when the document does not load, the
+// findings that say why also come back in `failure` as "FILE:LINE:COLUMN: message" lines.
+bool reloadDocumentWatched(std::vector<std::string>& failure);
 
 }  // namespace quintora

@@ -34,14 +34,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
     bool haveMagazine = false;
     bool optionsEnded = false;
     bool exportWeb = false;
-    bool wantExportFolder = false;
-    for (const std::string& arg : args) {
-        if (wantExportFolder) {
-            if (arg.empty()) return usageError("--export-web needs a folder OUT");
-            options.exportTo = arg;
-            wantExportFolder = false;
-            continue;
-        }
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if (!optionsEnded && arg.starts_with("-") && arg != "-") {
             if (arg == "--") {
                 optionsEnded = true;
@@ -55,6 +49,13 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
                 options.useSound = false;
             } else if (arg == "--no-launcher") {
                 options.noLauncher = true;
+            } else if (arg == "--watch") {
+                options.watch = true;
+            } else if (arg == "--run") {
+                if (i + 1 == args.size()) return usageError("--run needs a command line");
+                options.runLine = args[++i];
+            } else if (arg.starts_with("--run=")) {
+                options.runLine = arg.substr(6);
             } else if (arg == "--check") {
                 check = true;
             } else if (arg == "--list") {
@@ -67,8 +68,10 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
             } else if (arg.starts_with("--format=")) {
                 return usageError("unknown format " + arg.substr(9) + " (text or json)");
             } else if (arg == "--export-web") {
+                if (i + 1 == args.size() || args[i + 1].empty())
+                    return usageError("--export-web needs a folder OUT");
                 exportWeb = true;
-                wantExportFolder = true;
+                options.exportTo = args[++i];
             } else if (arg == "--help" || arg == "-h") {
                 help = true;
             } else if (arg == "--version") {
@@ -84,7 +87,6 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
         options.magazine = arg;
         haveMagazine = true;
     }
-    if (wantExportFolder) return usageError("--export-web needs a folder OUT");
     if (exportWeb && check) return usageError("--export-web and --check do not go together");
     if (checkOnly && !check && !help && !version) return usageError("--list and --format go with --check");
     if (options.check.listItems && options.check.format == CheckOptions::Format::Json) {
@@ -113,6 +115,10 @@ std::string usageText() {
            "  --sound         play with sound (this run only)\n"
            "  --no-sound      play without sound (this run only)\n"
            "  --no-launcher   start at once with the stored or given choices\n"
+           "  --watch         reload the magazine whenever one of its files changes, staying on\n"
+           "                  the page; a panel shows \"Reloaded\" or what stopped the reload\n"
+           "  --run COMMANDS  run the command line COMMANDS once after the load, as a handler\n"
+           "                  would (with --watch, again after a reload that left the page)\n"
            "  --check         check the magazine without playing it: every finding as\n"
            "                  FILE:LINE:COLUMN: error|warning: message; exit 0 without errors, 1 with\n"
            "  --list          with --check: then a table of the items, with the lines of each text\n"

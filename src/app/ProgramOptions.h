@@ -21,6 +21,8 @@ struct ProgramOptions {
     std::optional<bool> useSound;
     bool noLauncher = false;
     std::string exportTo;  // --export-web OUT: the folder to write the browser player and the magazine to
+    bool watch = false;    // --watch: reload when a file of the magazine changes
+    std::string runLine;   // --run COMMANDS: run once after the load (with --watch, after reloads too)
     CheckOptions check;    // --list and --format=text|json; only with --check
     std::string magazine;  // as given; empty for the current folder
     std::string error;     // UsageError: what was wrong, in one line

@@ -15,6 +15,7 @@
 #include "app/LoadingScreen.h"
 #include "app/PlayerCommands.h"
 #include "app/Shutdown.h"
+#include "app/WatchMode.h"
 #include "audio/Playlist.h"
 #include "audio/SoundSystem.h"
 #include "gfx/GraphicsDevice.h"
@@ -24,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
+#include "scene/Command.h"
 #include "scene/SceneState.h"
 #include "scene/Sprite.h"
 #include "script/DocumentLoader.h"
@@ -34,6 +36,14 @@ namespace {
 
 // The loading screen while start-up runs; null before and after loading.
 LoadingScreen* loading = nullptr;
+
+// The watch mode of this run, when --watch asked for it: Shift+F11 reloads through it too, so that the
+// page is kept and the panel says how it went.
+WatchMode* watchMode = nullptr;
+
+bool reloadWatched() {
+    return watchMode && watchMode->reload();
+}
 
 void pumpMessages() {
     if (loading) loading->pump();
@@ -150,10 +160,19 @@ int runQuintora(const LaunchChoices& choices) {
     graphics().setPresentWait(true);
     if (app.windowed) app.mainWindow.resizeAroundCentre(app.screenWidth, app.screenHeight);
 
+    if (loaded && !choices.runLine.empty()) runUnattached(choices.runLine);
+    WatchMode watch(choices.runLine);
+    if (choices.watch && !watch.watch("data")) std::fprintf(stderr, "quintora: cannot watch data/\n");
+
     std::uint32_t start = clock.now();
     if (loaded && !sceneState().quitRequested) {
-        FrameLoop loop(app, clock, *events, start, reloadDocumentKeepingView);
+        FrameLoop loop(app, clock, *events, start, choices.watch ? reloadWatched : reloadDocumentKeepingView);
+        if (choices.watch) {
+            watchMode = &watch;
+            loop.setHook(&watch);
+        }
         loop.run();
+        watchMode = nullptr;
     }
     shutdownPresentation(app);
     events.reset();

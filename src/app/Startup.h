@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace quintora {
 
@@ -16,6 +17,8 @@ struct LaunchChoices {
     std::optional<bool> windowed;
     std::optional<bool> useSound;
     bool noLauncher = false;
+    bool watch = false;   // reload when a file of the magazine changes (WatchMode.h)
+    std::string runLine;  // a command line to run after the load; empty for none
 };
 
 // Runs the program from the settings to the shutdown and returns its exit code.

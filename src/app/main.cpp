@@ -37,6 +37,12 @@ int main(int argc, char** argv) {
     std::vector<Finding> refused;
     std::string archiveRoot;
     if (isZipFile(options.magazine)) {
+        // A zip is read, never written back, so there is nothing of it to watch for changes.
+        if (options.watch) {
+            std::fprintf(stderr, "quintora: --watch needs a magazine folder, not the zip %s\n",
+                         options.magazine.c_str());
+            return kExitUsage;
+        }
         if (!useArchiveMagazine(options.magazine, refused, archiveRoot, whyNot)) {
             std::fprintf(stderr, "%s\n", whyNot.c_str());
             return kExitUsage;
@@ -52,5 +58,6 @@ int main(int argc, char** argv) {
                                archiveRoot.empty() ? "" : archiveRoot + documentDisplayName());
     for (const Finding& finding : refused)
         std::fprintf(stderr, "quintora: %s\n", formatFinding(finding).c_str());
-    return runQuintora(LaunchChoices{options.windowed, options.useSound, options.noLauncher});
+    return runQuintora(LaunchChoices{options.windowed, options.useSound, options.noLauncher, options.watch,
+                                     options.runLine});
 }

@@ -1,12 +1,13 @@
 // A 10 ms period keeps a one-second ring far ahead of the callback even at double speed, while a wake-up
-// after a seek or a new stream fills the first chunk without waiting for the period.
+// after a seek or a new stream fills the first chunk without waiting for the period. With no stream open
+// the thread sleeps until one is created, so music from modules costs no wake-ups here.
 #include "audio/DecodeWorker.h"
 
 #include <chrono>
 
 namespace quintora {
 
-DecodeWorker::DecodeWorker(std::function<void()> pass) : pass_(std::move(pass)), thread_([this] { run(); }) {}
+DecodeWorker::DecodeWorker(std::function<bool()> pass) : pass_(std::move(pass)), thread_([this] { run(); }) {}
 
 DecodeWorker::~DecodeWorker() {
     {
@@ -30,9 +31,15 @@ void DecodeWorker::run() {
     while (!stopping_) {
         woken_ = false;
         lock.unlock();
-        pass_();
+        const bool streams = pass_();
         lock.lock();
-        signal_.wait_for(lock, std::chrono::milliseconds(10), [this] { return woken_ || stopping_; });
+        // Without a stream (a module or effects only) there is nothing to top up until one is created.
+        const auto due = [this] { return woken_ || stopping_; };
+        if (streams) {
+            signal_.wait_for(lock, std::chrono::milliseconds(10), due);
+        } else {
+            signal_.wait(lock, due);
+        }
     }
 }
 

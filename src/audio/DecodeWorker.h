@@ -8,10 +8,12 @@
 
 namespace quintora {
 
-// Runs `pass` about every 10 ms, and at once after wake(). The destructor stops and joins the thread.
+// Runs `pass` about every 10 ms while it returns true (some stream plays), and at once after wake();
+// after a pass that returns false it sleeps until the next wake(). The destructor stops and joins the
+// thread.
 class DecodeWorker {
   public:
-    explicit DecodeWorker(std::function<void()> pass);
+    explicit DecodeWorker(std::function<bool()> pass);
     ~DecodeWorker();
     DecodeWorker(const DecodeWorker&) = delete;
     DecodeWorker& operator=(const DecodeWorker&) = delete;
@@ -22,7 +24,7 @@ class DecodeWorker {
   private:
     void run();
 
-    std::function<void()> pass_;
+    std::function<bool()> pass_;
     std::mutex mutex_;
     std::condition_variable signal_;
     bool woken_ = false;

@@ -47,7 +47,7 @@ std::unique_ptr<Mixer> Mixer::createOffline() {
 std::unique_ptr<Mixer> Mixer::openDevice() {
     auto mixer = std::unique_ptr<Mixer>(new Mixer);
     Mixer* self = mixer.get();
-    mixer->worker_ = std::make_unique<DecodeWorker>([self] { self->decodeAll(); });
+    mixer->worker_ = std::make_unique<DecodeWorker>([self] { return self->decodeAll(); });
     mixer->device_ = AudioDevice::open(*mixer);
     if (!mixer->device_) return nullptr;
     return mixer;
@@ -65,13 +65,19 @@ void Mixer::mixLocked(float* out, std::size_t frames) {
     clip(out, frames * 2);
 }
 
-void Mixer::decodeAll() {
+bool Mixer::decodeAll() {
     std::vector<std::shared_ptr<StreamFeed>> feeds;
     // Closed feeds leave the list under the lock but are destroyed after it: closing a decoder is file
     // work the audio callback must not wait for.
     std::vector<std::shared_ptr<StreamFeed>> finished;
+    bool streamPlaying = false;
     {
         std::lock_guard lock(mutex_);
+        for (const auto& [handle, voice] : voices_) {
+            if (voice->state == State::Playing &&
+                dynamic_cast<const StreamSource*>(&voice->source()) != nullptr)
+                streamPlaying = true;
+        }
         const auto open =
             std::partition(feeds_.begin(), feeds_.end(),
                            [](const std::shared_ptr<StreamFeed>& feed) { return !feed->closed(); });
@@ -83,6 +89,7 @@ void Mixer::decodeAll() {
         while (feed->decodeAhead(mutex_)) {
         }
     }
+    return streamPlaying;
 }
 
 void Mixer::wakeWorker() {
@@ -136,7 +143,10 @@ Mixer::Handle Mixer::createStream(const std::string& path) {
 }
 
 Mixer::Handle Mixer::loadSample(const std::string& path, int maxPlaybacks) {
-    auto data = SampleData::load(path);
+    return loadSample(SampleData::load(path), maxPlaybacks);
+}
+
+Mixer::Handle Mixer::loadSample(std::shared_ptr<const SampleData> data, int maxPlaybacks) {
     if (!data || maxPlaybacks < 1) return 0;
     std::lock_guard lock(mutex_);
     const Handle handle = nextHandle_++;
@@ -210,7 +220,8 @@ bool Mixer::play(Handle h, bool restart) {
         if (restart && !voice->seekFrame(0)) return false;
         voice->state = State::Playing;
     }
-    if (restart) wakeWorker();
+    // A stream that starts needs the worker's passes again; it sleeps while no stream plays.
+    wakeWorker();
     return true;
 }
 

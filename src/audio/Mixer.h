@@ -54,6 +54,8 @@ class Mixer {
     Handle loadModule(const std::string& path);
     Handle createStream(const std::string& path);
     Handle loadSample(const std::string& path, int maxPlaybacks);
+    // A sample decoded before (SampleData::load); 0 for null.
+    Handle loadSample(std::shared_ptr<const SampleData> data, int maxPlaybacks);
     // Stops and frees a module, stream or sample (with all its playbacks). False for an unknown handle.
     bool free(Handle h);
 
@@ -115,8 +117,9 @@ class Mixer {
     // module stays valid on the main thread after the lock is released.
     ModuleSource* moduleOf(Handle h);
     void stopSamplePlaybacks(const SampleEntry& entry);
-    // Tops up every stream's ring: the worker's pass, and the first step of an offline render.
-    void decodeAll();
+    // Tops up every stream's ring: the worker's pass, and the first step of an offline render. False when
+    // no stream plays, so that the worker can sleep until play() or a new stream wakes it.
+    bool decodeAll();
     void wakeWorker();
     friend class AudioDevice;
 

@@ -27,6 +27,10 @@ class ModuleSource : public Source {
     std::size_t pull(float* out, std::size_t frames, bool& ended) override;
     bool seek(std::uint64_t frame) override;
     std::uint64_t lengthFrames() const override { return length_; }
+    // libopenmpt's render of one 512-frame device block costs several times its share of a longer one
+    // (its state is cold again at every callback), so the mix fetches about 46 ms at a time.
+    std::size_t preferredPullFrames() const override { return kPullFrames; }
+    static constexpr std::size_t kPullFrames = 2048;
 
     int orders() const;
     int currentOrder() const;

@@ -49,6 +49,7 @@ bool isStreamName(const std::string& path) {
 void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder) {
     // With sound off nothing could load: the scan stays quiet instead of failing on every file.
     if (!soundEnabled()) return;
+    list.scan = Playlist::Scan{true, folder, {}};
     for (const std::string& name : regularFiles(folder)) {
         const std::string path = folder + name;
         std::unique_ptr<SoundChannel> track;
@@ -62,6 +63,8 @@ void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::st
         if (track->IsLoaded()) {
             list.append(std::move(track));
             delta = kProgressPerTrack;
+        } else {
+            list.scan.skipped.insert(name);
         }
         if (progress) progress(delta);
     }

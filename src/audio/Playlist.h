@@ -5,6 +5,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "audio/SoundChannel.h"
@@ -38,6 +39,14 @@ class Playlist {
     // Set by PauseTrack when the user paused the music: stops the advance and keeps NextTrack and
     // PrevTrack from starting the track they bring to the front.
     bool musicPaused = false;
+
+    // What the music-folder scan found, so that the player's check need not open every track again.
+    struct Scan {
+        bool done = false;              // a scan ran (sound on)
+        std::string folder;             // the folder as named
+        std::set<std::string> skipped;  // names (without folder) of its files that did not load
+    };
+    Scan scan;
 
   private:
     Tracks tracks_;

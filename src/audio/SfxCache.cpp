@@ -2,12 +2,30 @@
 // that still sounds back to its start while one more playback starts beside it.
 #include "audio/SfxCache.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
+#include "audio/SampleData.h"
 #include "audio/SoundSystem.h"
+#include "platform/ContentSource.h"
 #include "scene/SceneState.h"
 
 namespace quintora {
+
+namespace {
+
+// Size and modification time of the file an effect name leads to; empty when there is none.
+std::string fileVersion(const std::string& name) {
+    std::string path;
+    if (contentSource().locate(name, path) != ContentStatus::Found) return std::string();
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::string();
+    return std::to_string(info.st_ino) + ":" + std::to_string(info.st_size) + ":" +
+           std::to_string(info.st_mtim.tv_sec) + "." + std::to_string(info.st_mtim.tv_nsec);
+}
+
+}  // namespace
 
 SoundSample* SfxCache::find(const std::string& name) const {
     const auto it = std::find_if(
@@ -17,13 +35,49 @@ SoundSample* SfxCache::find(const std::string& name) const {
 }
 
 SoundSample* SfxCache::add(const std::string& name) {
-    samples_.push_back(std::make_unique<SoundSample>(name));
+    versions_[name] = fileVersion(name);
+    const auto decoded = decoded_.find(name);
+    if (decoded != decoded_.end()) {
+        samples_.push_back(std::make_unique<SoundSample>(name, std::move(decoded->second)));
+        decoded_.erase(decoded);
+    } else {
+        samples_.push_back(std::make_unique<SoundSample>(name));
+    }
     samples_.back()->SetLoop(false);
     return samples_.back().get();
 }
 
+bool SfxCache::loads(const std::string& name) {
+    if (SoundSample* sample = find(name)) return sample->IsLoaded();
+    const auto decoded = decoded_.find(name);
+    if (decoded != decoded_.end()) return decoded->second != nullptr;
+    std::shared_ptr<const SampleData> data = SampleData::load(name);
+    const bool loaded = data != nullptr;
+    decoded_.insert_or_assign(name, std::move(data));
+    return loaded;
+}
+
 void SfxCache::clear() {
     while (!samples_.empty()) samples_.pop_front();
+    versions_.clear();
+    decoded_.clear();
+}
+
+std::size_t SfxCache::dropChanged() {
+    // What the check decoded ahead may be of a file that changed since; it is decoded again on request.
+    decoded_.clear();
+    std::size_t dropped = 0;
+    for (auto it = samples_.begin(); it != samples_.end();) {
+        const std::string name = (*it)->GetName();
+        if (fileVersion(name) == versions_[name]) {
+            ++it;
+            continue;
+        }
+        versions_.erase(name);
+        it = samples_.erase(it);
+        ++dropped;
+    }
+    return dropped;
 }
 
 SfxCache& sfxCache() {

@@ -4,13 +4,18 @@
 
 #include "audio/ChannelMath.h"
 #include "audio/Mixer.h"
+#include "audio/SampleData.h"
 #include "audio/SoundSystem.h"
 
 namespace quintora {
 
-SoundSample::SoundSample(const std::string& path) : SoundChannel(path) {
+SoundSample::SoundSample(const std::string& path)
+    : SoundSample(path, activeMixer() != nullptr ? SampleData::load(path) : nullptr) {}
+
+SoundSample::SoundSample(const std::string& path, std::shared_ptr<const SampleData> decoded)
+    : SoundChannel(path) {
     Mixer* mixer = activeMixer();
-    handle_ = mixer != nullptr ? mixer->loadSample(path, kMaxPlaybacks) : 0;
+    handle_ = mixer != nullptr ? mixer->loadSample(std::move(decoded), kMaxPlaybacks) : 0;
     const auto info = handle_ != 0 ? mixer->sampleInfo(handle_) : std::nullopt;
     if (info) {
         volume_ = static_cast<float>(info->volume);

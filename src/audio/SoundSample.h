@@ -2,16 +2,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "audio/SoundChannel.h"
 
 namespace quintora {
+
+struct SampleData;
 
 // Volume, speed, position and loop act on the most recent playback only; Stop stops all of them.
 class SoundSample : public SoundChannel {
   public:
     // Prints "Error: <path>" when the file does not decode. No line on success.
     explicit SoundSample(const std::string& path);
+    // The effect `path` from frames decoded before (null: it did not decode), with the same lines.
+    SoundSample(const std::string& path, std::shared_ptr<const SampleData> decoded);
     // Prints "sfx cleanup".
     ~SoundSample() override;
 

@@ -20,6 +20,9 @@ class Source {
     // Moves to `frame` (clamped to the length); false when the source cannot seek.
     virtual bool seek(std::uint64_t frame) = 0;
     virtual std::uint64_t lengthFrames() const = 0;
+    // The fewest frames worth one pull: a source whose every pull has a fixed cost asks the mix to
+    // fetch this many at once and keep the rest for the next blocks. 0: only what each block needs.
+    virtual std::size_t preferredPullFrames() const { return 0; }
 };
 
 }  // namespace quintora

@@ -44,10 +44,9 @@ class SndfileDecoder : public StreamDecoder {
         if (file_ != nullptr) sf_close(file_);
     }
 
-    static std::unique_ptr<StreamDecoder> open(const std::string& path) {
+    static std::unique_ptr<StreamDecoder> open(std::unique_ptr<ContentFile> content) {
         auto decoder = std::unique_ptr<SndfileDecoder>(new SndfileDecoder);
-        if (openContent(path, contentLimits::kSoundFileBytes, decoder->content_) != ContentStatus::Found)
-            return nullptr;
+        decoder->content_ = std::move(content);
         SF_INFO info{};
         static SF_VIRTUAL_IO io{fileLength, seekFile, readFile, nullptr, tellFile};
         decoder->file_ = sf_open_virtual(&io, SFM_READ, &info, decoder->content_.get());
@@ -90,8 +89,12 @@ class SndfileDecoder : public StreamDecoder {
 
 std::unique_ptr<StreamDecoder> StreamDecoder::open(const std::string& path) {
     try {
-        if (auto vorbis = openVorbis(path)) return vorbis;
-        return SndfileDecoder::open(path);
+        // One open serves both decoders: Vorbis hands the file back when it is not its own.
+        std::unique_ptr<ContentFile> content;
+        if (openContent(path, contentLimits::kSoundFileBytes, content) != ContentStatus::Found)
+            return nullptr;
+        if (auto vorbis = openVorbis(content)) return vorbis;
+        return SndfileDecoder::open(std::move(content));
     } catch (const std::exception&) {
         return nullptr;  // out of memory for what the file claims: it does not load
     }

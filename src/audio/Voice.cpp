@@ -118,8 +118,9 @@ void Voice::mixInto(float* out, std::size_t frames) {
     // zero-length source from spinning.
     for (int wraps = 0; done < frames && wraps < 64;) {
         const std::size_t want = frames - done;
-        const auto reach = static_cast<std::size_t>(readPos_ + step * static_cast<double>(want - 1)) + 2;
-        if (pendingFrames_ < reach && !sourceEnded_) {
+        const auto needed = static_cast<std::size_t>(readPos_ + step * static_cast<double>(want - 1)) + 2;
+        if (pendingFrames_ < needed && !sourceEnded_) {
+            const std::size_t reach = std::max(needed, pendingFrames_ + source_->preferredPullFrames());
             pending_.resize(reach * static_cast<std::size_t>(channels));
             bool ended = false;
             pendingFrames_ +=

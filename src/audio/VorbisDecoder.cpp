@@ -37,16 +37,16 @@ class VorbisDecoder : public StreamDecoder {
         if (opened_) ov_clear(&file_);
     }
 
-    static std::unique_ptr<StreamDecoder> open(const std::string& path) {
+    static std::unique_ptr<StreamDecoder> open(std::unique_ptr<ContentFile>& content) {
         auto decoder = std::unique_ptr<VorbisDecoder>(new VorbisDecoder);
-        if (openContent(path, contentLimits::kSoundFileBytes, decoder->content_) != ContentStatus::Found)
-            return nullptr;
+        decoder->content_ = std::move(content);
         if (ov_open_callbacks(decoder->content_.get(), &decoder->file_, nullptr, 0, kContentCallbacks) != 0)
-            return nullptr;
+            return decoder->giveBack(content);
         decoder->opened_ = true;
         const vorbis_info* info = ov_info(&decoder->file_, -1);
         const ogg_int64_t total = ov_pcm_total(&decoder->file_, -1);
-        if (info == nullptr || !saneFormat(info->rate, info->channels, total)) return nullptr;
+        if (info == nullptr || !saneFormat(info->rate, info->channels, total))
+            return decoder->giveBack(content);
         decoder->rate_ = static_cast<int>(info->rate);
         decoder->channels_ = std::min(info->channels, 2);
         decoder->length_ = static_cast<std::uint64_t>(total);
@@ -79,6 +79,17 @@ class VorbisDecoder : public StreamDecoder {
 
   private:
     VorbisDecoder() = default;
+
+    // Not Ogg Vorbis (or not a sane one): the file goes back to the caller rewound, for another decoder.
+    // The callbacks have no close, so neither a failed open nor ov_clear closes it.
+    std::unique_ptr<StreamDecoder> giveBack(std::unique_ptr<ContentFile>& content) {
+        if (opened_) ov_clear(&file_);
+        opened_ = false;
+        content = std::move(content_);
+        content->seek(0);
+        return nullptr;
+    }
+
     std::unique_ptr<ContentFile> content_;
     OggVorbis_File file_{};
     bool opened_ = false;
@@ -86,8 +97,14 @@ class VorbisDecoder : public StreamDecoder {
 
 }  // namespace
 
+std::unique_ptr<StreamDecoder> openVorbis(std::unique_ptr<ContentFile>& content) {
+    return VorbisDecoder::open(content);
+}
+
 std::unique_ptr<StreamDecoder> openVorbis(const std::string& path) {
-    return VorbisDecoder::open(path);
+    std::unique_ptr<ContentFile> content;
+    if (openContent(path, contentLimits::kSoundFileBytes, content) != ContentStatus::Found) return nullptr;
+    return VorbisDecoder::open(content);
 }
 
 }  // namespace quintora

@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "audio/ModuleSource.h"
+#include "audio/Playlist.h"
 #include "audio/SampleData.h"
+#include "audio/SfxCache.h"
+#include "audio/SoundSystem.h"
 #include "audio/StreamDecoder.h"
 #include "gfx/TextureCache.h"
 #include "platform/ContentSource.h"
 #include "platform/StandardErrorCapture.h"
+#include "scene/Sprite.h"
+#include "scene/TextFileMemo.h"
 
 namespace quintora {
 
@@ -41,9 +46,10 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-FileCheck locateContentFile(const std::string& name) {
+FileCheck locateContentFile(const std::string& name, bool opened) {
     FileCheck result;
-    const ContentStatus status = contentFileStatus(name);
+    std::string located;
+    const ContentStatus status = opened ? contentSource().locate(name, located) : contentFileStatus(name);
     if (status != ContentStatus::Found) {
         result.status =
             status == ContentStatus::Outside ? FileCheck::Status::Outside : FileCheck::Status::Missing;
@@ -61,11 +67,12 @@ FileCheck locateContentFile(const std::string& name) {
 FileCheck ContentFiles::image(const std::string& name) {
     const auto known = images_.find(name);
     if (known != images_.end()) return known->second;
-    FileCheck result = locateContentFile(name);
+    // In the player the loader has just decoded the document's images into the texture cache; those are
+    // not opened again.
+    const TextureEntry* image = textureCache().find(name);
+    FileCheck result = locateContentFile(name, image != nullptr);
     if (result.status == FileCheck::Status::Fine) {
-        // In the player the loader has just decoded the document's images into the texture cache.
         TextureEntry decoded;
-        const TextureEntry* image = textureCache().find(name);
         if (image == nullptr) {
             StandardErrorCapture capture;
             if (decodeImageFile(name, decoded)) image = &decoded;
@@ -86,26 +93,40 @@ FileCheck ContentFiles::image(const std::string& name) {
 FileCheck ContentFiles::text(const std::string& name) {
     const auto known = texts_.find(name);
     if (known != texts_.end()) return known->second;
-    FileCheck result = locateContentFile(name);
+    // A text the loader has read was opened then; only one it has not read is opened here.
+    const bool read = textFileMemo().find(name, kMaxTextFileBytes) != nullptr ||
+                      textFileMemo().find(name, kMaxTextVisualBytes) != nullptr;
+    FileCheck result = locateContentFile(name, read);
     return texts_.emplace(name, result).first->second;
 }
 
 FileCheck ContentFiles::soundEffect(const std::string& name) {
     const auto known = sounds_.find(name);
     if (known != sounds_.end()) return known->second;
-    FileCheck result = locateContentFile(name);
+    // In the player (sound on) the effect cache's decode below opens the file; it is only located here.
+    FileCheck result = locateContentFile(name, soundEnabled());
     if (result.status == FileCheck::Status::Fine) {
         StandardErrorCapture capture;
-        if (!SampleData::load(name)) result.status = FileCheck::Status::Undecodable;
+        // In the player (sound on) the effect cache decodes it, once for the check and for playing it.
+        const bool loads = soundEnabled() ? sfxCache().loads(name) : SampleData::load(name) != nullptr;
+        if (!loads) result.status = FileCheck::Status::Undecodable;
         result.libraryMessages = joined(capture.finish());
     }
     return sounds_.emplace(name, result).first->second;
 }
 
 bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, std::string>& broken) {
+    // In the player the Playlist has scanned this folder already and holds every track that loaded; only
+    // the files it skipped are probed again, for what their decoder says about them.
+    const Playlist& list = playlist();
+    const bool scanned = list.scan.done && list.scan.folder == folder;
+    if (scanned) {
+        for (const auto& track : list.tracks()) tracks_.insert(track->GetName());
+    }
     std::vector<std::string> names;
     if (listContent(folder, names) != ContentStatus::Found) return false;
     for (const std::string& name : names) {
+        if (scanned && list.scan.skipped.count(name) == 0) continue;
         const std::string path = folder + name;
         musicFiles_.insert(path);
         std::string log;

@@ -54,6 +54,7 @@ class ContentFiles {
 };
 
 // The path that opens for `name` and whether it is the name as written: Missing when nothing opens.
-FileCheck locateContentFile(const std::string& name);
+// `opened`: the caller knows the file opened already (the loader read it), so it is only located.
+FileCheck locateContentFile(const std::string& name, bool opened = false);
 
 }  // namespace quintora

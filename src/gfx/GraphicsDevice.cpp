@@ -356,6 +356,18 @@ void GraphicsDevice::setScissorRect(PixelRect rect) {
     impl_->applyScissor();
 }
 
+void GraphicsDevice::fillRect(PixelRect rect, std::uint32_t colour) {
+    Impl& d = *impl_;
+    if (!d.renderer) return;
+    d.flushClear();
+    const SDL_Rect box{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+    SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(d.renderer, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                           static_cast<Uint8>(colour), static_cast<Uint8>(colour >> 24));
+    SDL_RenderFillRect(d.renderer, &box);
+    SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
+}
+
 bool GraphicsDevice::windowToDocument(float windowX, float windowY, float& x, float& y) const {
     const Impl& d = *impl_;
     if (!d.renderer || !d.window) return false;

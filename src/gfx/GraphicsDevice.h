@@ -139,6 +139,9 @@ class GraphicsDevice {
     void setAlphaBlend(bool on);
     void setScissorTest(bool on);
     void setScissorRect(PixelRect rect);
+    // Blends a rectangle of `colour` (ARGB) over the frame, inside the scissor rectangle when it is on:
+    // the panels the player lays over a magazine (the watch mode's).
+    void fillRect(PixelRect rect, std::uint32_t colour);
 
     // Maps a point of the window's drawable area (pixels) into document units through the same scaling as
     // the picture. False, leaving x and y unchanged, when the drawable area is zero-sized.

@@ -46,6 +46,7 @@ TextureEntry* TextureCache::acquire(const std::string& fileName) {
     if (load != TextureLoad::Loaded) return nullptr;
     failed_.erase(fileName);
     entry->fileName = fileName;
+    entry->fileVersion = version;
     entry->glyphWidths.fill(0);
     entry->glyphWidths[0] = -1;
     entry->refCount = 2;
@@ -63,6 +64,29 @@ int TextureCache::release(const std::string& fileName) {
         entries_.erase(found);
     }
     return left;
+}
+
+std::size_t TextureCache::refreshChanged() {
+    std::size_t refreshed = 0;
+    for (auto& [name, entry] : entries_) {
+        // A picture that can no longer be reached within the magazine keeps what was read.
+        std::string path;
+        if (contentSource().locate(name, path) != ContentStatus::Found) continue;
+        const std::string version = fileVersion(path);
+        if (version.empty() || version == entry->fileVersion) continue;
+        TextureEntry fresh;
+        if (loadTexture(path, fresh) != TextureLoad::Loaded) continue;
+        destroyTexture(*entry);
+        entry->texture = fresh.texture;
+        entry->width = fresh.width;
+        entry->height = fresh.height;
+        entry->pixels = std::move(fresh.pixels);
+        entry->fileVersion = version;
+        entry->glyphWidths.fill(0);
+        entry->glyphWidths[0] = -1;
+        ++refreshed;
+    }
+    return refreshed;
 }
 
 void TextureCache::clearAll() {

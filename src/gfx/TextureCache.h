@@ -25,6 +25,7 @@ struct TextureEntry {
     int refCount = 0;                             // the cache's own reference plus one per acquire
     // Level-0 pixels as 32-bit ARGB, row after row (pitch = width), kept readable for glyph measuring.
     std::vector<std::uint32_t> pixels;
+    std::string fileVersion;  // device, inode, size and time of the file when it was read
 };
 
 class TextureCache {
@@ -42,6 +43,10 @@ class TextureCache {
     // Drops one reference; returns the references left, removing the entry at zero or less; -1 when the
     // name is not cached.
     int release(const std::string& fileName);
+    // Reads every cached picture whose file changed since it was read again, in place: the entry stays
+    // where it is (sprites and fonts holding it see the new pixels) and its glyph widths are measured anew.
+    // A changed file that no longer decodes leaves the entry as it was. Returns how many were read again.
+    std::size_t refreshChanged();
     // Frees every texture and empties the cache (shutdown).
     void clearAll();
 

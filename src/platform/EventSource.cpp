@@ -186,9 +186,16 @@ class WindowEventSource : public EventSource {
     }
 
     bool takeScripted(InputEvent& event) {
+        // A scripted move ends the caller's round of events: the frame drawn next places the pointer
+        // and finds the item under it, so that a scripted press right after it lands where it moved.
+        if (holdAfterMove_) {
+            holdAfterMove_ = false;
+            return false;
+        }
         if (script_.empty() || SDL_GetTicks64() < due_) return false;
         event = script_.front().event;
         script_.pop_front();
+        holdAfterMove_ = event.type == InputEvent::Type::MouseMove && !script_.empty();
         if (!script_.empty()) due_ = SDL_GetTicks64() + script_.front().delay;
         return track(event);
     }
@@ -198,6 +205,7 @@ class WindowEventSource : public EventSource {
     Uint64 due_;
     float pointerX_ = 0;
     float pointerY_ = 0;
+    bool holdAfterMove_ = false;
 };
 
 }  // namespace

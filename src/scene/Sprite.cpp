@@ -13,6 +13,7 @@
 #include "platform/ContentSource.h"
 #include "scene/Geometry.h"
 #include "scene/SceneState.h"
+#include "scene/TextFileMemo.h"
 
 namespace quintora {
 
@@ -108,6 +109,7 @@ const Sprite* everyItem() {
 }
 
 std::string readTextFile(const std::string& name, std::size_t maxBytes) {
+    if (const std::string* kept = textFileMemo().find(name, maxBytes)) return *kept;
     std::string text;
     std::unique_ptr<ContentFile> file;
     if (openContent(name, UINT64_MAX, file) != ContentStatus::Found) return text;
@@ -126,6 +128,7 @@ std::string readTextFile(const std::string& name, std::size_t maxBytes) {
             return std::string();  // out of memory: as a file that cannot be read
         }
     }
+    textFileMemo().keep(name, maxBytes, text);
     return text;
 }
 

@@ -52,7 +52,8 @@ inline constexpr std::size_t kMaxTextVisualBytes = std::size_t{1} << 20;
 
 // The contents of a file (up to its first NUL byte in each 1024-byte block), at most `maxBytes` of them,
 // or "" when it cannot be opened (or is not a regular file of the magazine). No character-set or line-end
-// conversion.
+// conversion. While textFileMemo() records, a text read before with the same bound is taken from there and a
+// file that opened is kept there.
 std::string readTextFile(const std::string& name, std::size_t maxBytes = kMaxTextFileBytes);
 
 }  // namespace quintora

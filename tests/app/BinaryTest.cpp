@@ -180,4 +180,17 @@ TEST_F(PlayerRun, MalformedDocumentNamesItsLineBelowTheOldWords) {
     EXPECT_NE(errors().find("error: Opening and ending tag mismatch"), std::string::npos) << errors();
 }
 
+TEST_F(PlayerRun, AScriptedClickPressesWhereItMoves) {
+    // The pointer starts away from the item; the click moves it there and presses there, which quits
+    // before the screenshot would be taken.
+    const std::string magazine = magazineWith(
+        "<m>\n<item name=\"target\" x=\"600\" y=\"400\" w=\"100\" h=\"100\" cx=\"0\" cy=\"0\" "
+        "onSubmit=\"ExitApp\"/>\n</m>\n");
+    const std::string shot = config + "/not-quit.png";
+    EXPECT_EQ(finish(start("wait 500\nclick 650 450\nwait 3000\nscreenshot " + shot + "\nwait 200\nclose\n",
+                           magazine, {"--no-launcher", "--windowed", "--no-sound"})),
+              0);
+    EXPECT_FALSE(fs::exists(shot)) << errors();
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,6 +48,13 @@ class PlayerRun : public ::testing::Test {
             ::setenv("SDL_RENDER_DRIVER", "software", 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+            for (const auto& [name, value] : environment) {
+                if (value.empty()) {
+                    ::unsetenv(name.c_str());
+                } else {
+                    ::setenv(name.c_str(), value.c_str(), 1);
+                }
+            }
             if (script.empty()) {
                 ::unsetenv("QUINTORA_INPUT_SCRIPT");
             } else {
@@ -95,6 +103,9 @@ class PlayerRun : public ::testing::Test {
     }
 
     std::string config;
+    // Set on top of the headless drivers in the player's environment (a real display, say); an empty
+    // value removes the variable.
+    std::map<std::string, std::string> environment;
 };
 
 }  // namespace quintora::test

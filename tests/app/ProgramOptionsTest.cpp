@@ -63,6 +63,20 @@ const ParseCase kParseCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ParseTest, ::testing::ValuesIn(kParseCases));
 
+TEST(ProgramOptionsTest, WatchAndRunGoWithARun) {
+    const ProgramOptions watched =
+        parseProgramOptions({"--watch", "--run", "ActivateSingle gallery book", "mag"});
+    EXPECT_EQ(watched.action, Action::Run);
+    EXPECT_TRUE(watched.watch);
+    EXPECT_EQ(watched.runLine, "ActivateSingle gallery book");
+    EXPECT_EQ(watched.magazine, "mag");
+    const ProgramOptions joined = parseProgramOptions({"--run=Hide cover"});
+    EXPECT_FALSE(joined.watch);
+    EXPECT_EQ(joined.runLine, "Hide cover");
+    EXPECT_EQ(parseProgramOptions({"mag", "--run"}).action, Action::UsageError);
+    EXPECT_FALSE(parseProgramOptions({"mag"}).watch);
+}
+
 TEST(ProgramOptionsTest, ListAndFormatGoWithCheckOnly) {
     ProgramOptions options = parseProgramOptions({"--check", "--list", "mag"});
     EXPECT_EQ(options.action, Action::Check);
@@ -87,7 +101,7 @@ TEST(ProgramOptionsTest, UsageNamesEveryOption) {
     const std::string usage = usageText();
     for (const char* option :
          {"--windowed", "--fullscreen", "--sound", "--no-sound", "--no-launcher", "--check", "--list",
-          "--format=json", "--help", "--version", "[OPTIONS] [MAGAZINE]"}) {
+          "--format=json", "--watch", "--run", "--help", "--version", "[OPTIONS] [MAGAZINE]"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

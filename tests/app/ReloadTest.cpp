@@ -1,6 +1,7 @@
 // The reload key on the real loader, registry and software renderer: a malformed document leaves the
 // running scene, its timers and its macros as they were, with the reason on standard error and no
-// message box; a fixed one replaces the scene.
+// message box; a fixed one replaces the scene. A picture changed on disk is read again by any reload, and
+// the watch mode's reload keeps the page (shown states and keyboard target by name) and says how it went.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,11 @@
 
 #include "app/LoadReport.h"
 #include "app/PlayerCommands.h"
+#include "app/WatchMode.h"
 #include "fontgen/FontImage.h"
+#include "gfx/TextureCache.h"
+#include "scene/Command.h"
+#include "scene/Item.h"
 #include "scene/SceneFrame.h"
 #include "scene/SceneState.h"
 #include "script/DocumentLoader.h"
@@ -101,6 +106,96 @@ TEST_F(ReloadTest, AMissingDocumentOnReloadSaysWhereItLooked) {
               std::string::npos)
         << said;
     EXPECT_EQ(drawnAtItem(), kRed);
+}
+
+TEST_F(ReloadTest, AReloadReadsAChangedPictureAgainAndKeepsAnUnchangedOne) {
+    fontgen::writePng("data/other.png", fontgen::ArgbImage(40, 40, kBlue));
+    writeDocument(
+        "<m>\n<item name=\"red\" image=\"data/red.png\" x=\"100\" y=\"100\"/>\n"
+        "<item name=\"other\" image=\"data/other.png\" x=\"300\" y=\"300\"/>\n</m>\n");
+    std::string boxText;
+    ASSERT_TRUE(loadDocumentReporting(boxText)) << boxText;
+    ASSERT_EQ(drawnAtItem(), kRed);
+    const TextureEntry* unchanged = textureCache().find("data/other.png");
+    ASSERT_NE(unchanged, nullptr);
+    const auto* unchangedTexture = unchanged->texture;
+
+    // Another size too, so the file differs however coarse the file system's clock is.
+    fontgen::writePng("data/red.png", fontgen::ArgbImage(40, 41, kBlue));
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(reloadDocumentKeepingView());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(drawnAtItem(), kBlue);
+    EXPECT_EQ(textureCache().find("data/red.png")->height, 41);
+    EXPECT_EQ(textureCache().find("data/other.png")->texture, unchangedTexture);
+}
+
+TEST_F(ReloadTest, AWatchedReloadKeepsThePageByName) {
+    const std::string document =
+        "<m>\n<item name=\"red\" image=\"data/red.png\" x=\"100\" y=\"100\"/>\n"
+        "<item name=\"blue\" image=\"data/blue.png\" x=\"100\" y=\"100\" show=\"false\"/>\n"
+        "<item name=\"twin\" image=\"data/blue.png\" x=\"300\" y=\"300\"/>\n"
+        "<item name=\"twin\" image=\"data/blue.png\" x=\"300\" y=\"300\"/>\n</m>\n";
+    writeDocument(document);
+    std::string boxText;
+    ASSERT_TRUE(loadDocumentReporting(boxText)) << boxText;
+    runUnattached("Hide red;Activate blue");
+    Item* secondTwin = *std::next(sceneState().rootItems.begin(), 3);
+    secondTwin->shown = false;
+    sceneState().submitTarget = secondTwin;
+    ASSERT_EQ(drawnAtItem(), kBlue);
+
+    // The run line names an item of the second document only: while the page is kept it does not run.
+    WatchMode watch("Activate red2");
+    writeDocument(document);
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(watch.reload());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(drawnAtItem(), kBlue);
+    std::vector<bool> shown;
+    for (const Item* item : sceneState().rootItems) shown.push_back(item->shown);
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, true, false}));
+    ASSERT_NE(sceneState().submitTarget, nullptr);
+    EXPECT_EQ(sceneState().submitTarget, *std::next(sceneState().rootItems.begin(), 3));
+    EXPECT_EQ(watch.panelLines(), std::vector<std::string>{"Reloaded"});
+
+    // No name of the page is left, so nothing could be kept: the run line brings the author back.
+    writeDocument(
+        "<m>\n<item name=\"red2\" image=\"data/red.png\" x=\"100\" y=\"100\" show=\"false\"/>\n</m>\n");
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(watch.reload());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(drawnAtItem(), kRed);
+}
+
+TEST_F(ReloadTest, AFailedWatchedReloadKeepsTheMagazineAndShowsWhereItFailed) {
+    writeDocument("<m>\n<item name=\"red\" image=\"data/red.png\" x=\"100\" y=\"100\"/>\n</m>\n");
+    std::string boxText;
+    ASSERT_TRUE(loadDocumentReporting(boxText)) << boxText;
+    WatchMode watch("");
+    writeDocument("<m>\n<item name=\"blue\" image=\"data/blue.png\" x=\"100\" y=\"100\">\n</m>\n");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(watch.reload());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(watch.panelLines().size(), 1u);
+    EXPECT_EQ(watch.panelLines()[0].rfind("data/Quintora.ZRK:2:1: Opening and ending tag mismatch", 0), 0u)
+        << watch.panelLines()[0];
+    EXPECT_EQ(drawnAtItem(), kRed);
+    // The panel lies over the magazine: its corner is the panel's colour, not the page's black.
+    device().clearFrame(0xFF000000u);
+    device().beginScene();
+    drawScene();
+    watch.drawOverlay();
+    device().endScene();
+    EXPECT_NE(backBuffer().at(10, 10), 0xFF000000u);
+    EXPECT_EQ(backBuffer().at(80, 80), kRed);
+
+    writeDocument("<m>\n<item name=\"blue\" image=\"data/blue.png\" x=\"100\" y=\"100\"/>\n</m>\n");
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(watch.reload());
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(watch.panelLines(), std::vector<std::string>{"Reloaded"});
+    EXPECT_EQ(drawnAtItem(), kBlue);
 }
 
 }  // namespace

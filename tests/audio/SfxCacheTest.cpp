@@ -1,5 +1,6 @@
 // PlaySfx and the sound-effect cache over the offline mixer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -97,6 +98,30 @@ TEST_F(SfxCacheTest, AFileThatDoesNotLoadReportsOnceAndStaysSilent) {
     EXPECT_EQ(GetCapturedStdout(), "Error: " + bad + "\n");
     EXPECT_EQ(sfxCache().size(), 1u);
     EXPECT_EQ(render(0.05).peak(), 0.0);
+}
+
+TEST_F(SfxCacheTest, AChangedFileIsReadAgainAfterDropChangedAndAnUnchangedOneStays) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("quintora-sfx-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string effect = (folder / "effect.wav").string();
+    fs::copy_file(fixture("notaudio.txt"), effect, fs::copy_options::overwrite_existing);
+    const std::string blip = fixture("blip.wav");
+    CaptureStdout();
+    EXPECT_TRUE(play(effect));
+    EXPECT_TRUE(play(blip));
+    EXPECT_EQ(sfxCache().dropChanged(), 0u);
+    EXPECT_GT(render(0.05).peak(), 0.05);
+    render(0.2);
+
+    // The author fixes the broken effect: it is read again at its next request and heard.
+    fs::copy_file(blip, effect, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(sfxCache().dropChanged(), 1u);
+    EXPECT_EQ(sfxCache().size(), 1u);
+    EXPECT_TRUE(play(effect));
+    EXPECT_NEAR(render(0.05).peak(), 0.1, 0.005);
+    EXPECT_EQ(GetCapturedStdout(), "Error: " + effect + "\nsfx cleanup\n");
+    fs::remove_all(folder);
 }
 
 TEST_F(SfxCacheTest, WithSoundOffNothingIsCreated) {

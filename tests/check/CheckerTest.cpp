@@ -10,10 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "audio/Mixer.h"
+#include "audio/Playlist.h"
+#include "audio/SfxCache.h"
+#include "audio/SoundSample.h"
+#include "audio/SoundSystem.h"
 #include "check/CheckCommand.h"
 #include "check/DocumentChecker.h"
 #include "fontgen/FontImage.h"
 #include "platform/TempFolder.h"
+#include "scene/Sprite.h"
+#include "scene/TextFileMemo.h"
 #include "script/DocumentLoader.h"
 #include "soundgen/ModuleFile.h"
 #include "soundgen/SoundFile.h"
@@ -127,6 +134,43 @@ TEST(CheckerTest, PrintingStopsAtTheCapAndCountsTheRest) {
     EXPECT_NE(text.find("d.zrk:20:2: warning: w20\n... and 5 more findings"), std::string::npos) << text;
     EXPECT_EQ(text.find("w21"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
+}
+
+// The player's check reads no file again that the start-up read: it takes the Playlist's scan, the text
+// the loader read and the effect cache's decode (which the first playing then takes). Every such file is
+// spoilt on disk after it was read, so a check or a play that opened it again would see the damage; the
+// check alone (sound off, nothing read before) sees all of it.
+TEST(CheckerTest, ThePlayersCheckTakesWhatTheStartUpRead) {
+    Magazine magazine;
+    magazine.write("data/Quintora.ZRK", document(kCleanBody));
+    installMixer(Mixer::createOffline(), true);
+    ::testing::internal::CaptureStdout();
+    scanMusicFolder(playlist(), {});
+    textFileMemo().start();
+    readTextFile("data/page.txt");  // as the loader reads the page's text
+    magazine.write("data/Zelph Part/Song.mod", "not a module");
+    magazine.write("data/page.txt", "left \xE2\x86\x90 right\n");
+
+    std::vector<Finding> findings = check();
+    EXPECT_TRUE(findings.empty()) << listed(findings);
+    magazine.write("data/tick.wav", "not a sound");
+    findings = check();
+    EXPECT_TRUE(findings.empty()) << listed(findings);
+    EXPECT_EQ(sfxCache().size(), 0u);
+    EXPECT_TRUE(sfxCache().add("data/tick.wav")->IsLoaded());
+
+    textFileMemo().stop();
+    sfxCache().clear();
+    playlist().clear();
+    playlist().scan = Playlist::Scan{};
+    installMixer(nullptr, false);
+    ::testing::internal::GetCapturedStdout();
+    findings = check();
+    const std::string all = listed(findings);
+    EXPECT_EQ(findings.size(), 5u) << all;  // the effect twice, the track also by PlayTrack
+    EXPECT_NE(all.find("Song.mod"), std::string::npos) << all;
+    EXPECT_NE(all.find("data/tick.wav"), std::string::npos) << all;
+    EXPECT_NE(all.find("bitmap font has no cell"), std::string::npos) << all;
 }
 
 TEST(CheckerTest, JsonHoldsEveryFindingEscaped) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The tutorial of docs/authoring.md, checked against the magazine it builds. Each step's document is the
-# ```xml block right after a "<!-- tutorial step N -->" line of the guide.
+# ```xml block right after a "<!-- tutorial step N -->" line of the guide, each recipe's the block right
+# after a "<!-- recipe NAME -->" line.
 #
 #   tutorial.sh steps GUIDE EXAMPLE
 #       the steps are numbered 1, 2, ... without a gap, and the last one is EXAMPLE/data/Quintora.ZRK
@@ -8,6 +9,8 @@
 #   tutorial.sh check QUINTORA GUIDE EXAMPLE
 #       every step, put in place of the document in a copy of EXAMPLE, passes `QUINTORA --check` with
 #       exit code 0 and no output at all
+#   tutorial.sh recipes QUINTORA GUIDE EXAMPLE
+#       the same for every recipe, of which there is at least one
 #   tutorial.sh schema SCHEMA GUIDE EXAMPLE DEMO
 #       every step, EXAMPLE's and DEMO's documents are valid against SCHEMA (xmllint, libxml2's own
 #       validator), and documents with a flag written "yes" or a misspelt event attribute are not
@@ -18,11 +21,13 @@ fail() {
   exit 1
 }
 
-# Writes step N of GUIDE to OUT/stepN.zrk, one file per step, and prints the number of steps.
+# Writes step N of GUIDE to OUT/stepN.zrk, one file per step, and prints the number of steps. With
+# "recipes" as a third argument, the recipes instead, numbered in their order.
 extract() {
-  local guide=$1 out=$2
-  awk -v out="$out" '
-    /^<!-- tutorial step [0-9]+ -->$/ { step = $4; want = 1; next }
+  local guide=$1 out=$2 kind=${3:-steps}
+  awk -v out="$out" -v kind="$kind" '
+    kind == "steps" && /^<!-- tutorial step [0-9]+ -->$/ { step = $4; want = 1; next }
+    kind == "recipes" && /^<!-- recipe [a-z0-9-]+ -->$/ { step = ++recipes; want = 1; next }
     want && /^```xml$/ { file = out "/step" step ".zrk"; printf "" > file; copying = 1; want = 0; next }
     copying && /^```$/ { close(file); copying = 0; ++count; next }
     copying { print > file; next }
@@ -31,12 +36,15 @@ extract() {
   ' "$guide"
 }
 
-[ $# -ge 1 ] || fail "usage: tutorial.sh steps GUIDE EXAMPLE | tutorial.sh check QUINTORA GUIDE EXAMPLE"
+[ $# -ge 1 ] || fail "usage: tutorial.sh steps GUIDE EXAMPLE | tutorial.sh check|recipes QUINTORA GUIDE EXAMPLE"
 mode=$1
 shift
 case "$mode" in
   steps) [ $# -eq 2 ] || fail "usage: tutorial.sh steps GUIDE EXAMPLE"; guide=$1 example=$2 ;;
-  check) [ $# -eq 3 ] || fail "usage: tutorial.sh check QUINTORA GUIDE EXAMPLE"; quintora=$1 guide=$2 example=$3 ;;
+  check | recipes)
+    [ $# -eq 3 ] || fail "usage: tutorial.sh $mode QUINTORA GUIDE EXAMPLE"
+    quintora=$1 guide=$2 example=$3
+    ;;
   schema) [ $# -eq 4 ] || fail "usage: tutorial.sh schema SCHEMA GUIDE EXAMPLE DEMO"
     schema=$1 guide=$2 example=$3 demo=$4 ;;
   *) fail "unknown mode $mode" ;;
@@ -46,8 +54,10 @@ esac
 
 work=$(mktemp -d) || fail "no temporary folder"
 trap 'rm -rf "$work"' EXIT
-count=$(extract "$guide" "$work")
-[ "$count" -gt 0 ] || fail "$guide has no tutorial steps"
+kind=steps
+[ "$mode" = recipes ] && kind=recipes
+count=$(extract "$guide" "$work" "$kind")
+[ "$count" -gt 0 ] || fail "$guide has no $kind"
 for ((n = 1; n <= count; ++n)); do
   [ -s "$work/step$n.zrk" ] || fail "step $n is missing or empty"
 done
@@ -85,10 +95,10 @@ for ((n = 1; n <= count; ++n)); do
   output=$("$quintora" --check "$magazine" 2>&1)
   code=$?
   if [ $code -ne 0 ] || [ -n "$output" ]; then
-    echo "step $n: exit code $code"
+    echo "${kind%s} $n: exit code $code"
     [ -n "$output" ] && echo "$output"
     status=1
   fi
 done
-[ $status -eq 0 ] && echo "tutorial.sh: all $count steps pass the checker"
+[ $status -eq 0 ] && echo "tutorial.sh: all $count $kind pass the checker"
 exit $status

@@ -178,6 +178,33 @@ TEST_F(EventSourceTest, ScriptedEventsComeAfterTheirDelay) {
     EXPECT_GE(SDL_GetTicks64() - start, 50u);
 }
 
+TEST_F(EventSourceTest, AScriptedPressComesARoundAfterItsMove) {
+    // The frame loop draws between two rounds of polls, and only a drawn frame finds the item under the
+    // pointer: a press in the move's own round would go to the item under the previous position.
+    InputEvent move, down, up;
+    move.type = T::MouseMove;
+    move.x = 300;
+    move.y = 200;
+    down = move;
+    down.type = T::MouseDown;
+    up = move;
+    up.type = T::MouseUp;
+    auto scripted = makeWindowEventSource(window, {{0, move}, {0, down}, {0, up}});
+    InputEvent event;
+    ASSERT_TRUE(scripted->poll(event));
+    EXPECT_EQ(event.type, T::MouseMove);
+    EXPECT_FALSE(scripted->poll(event));
+    ASSERT_TRUE(scripted->poll(event));
+    EXPECT_EQ(event.type, T::MouseDown);
+    EXPECT_EQ(event.x, 300);
+    ASSERT_TRUE(scripted->poll(event));
+    EXPECT_EQ(event.type, T::MouseUp);
+    float x = 0, y = 0;
+    ASSERT_TRUE(scripted->pointer(x, y));
+    EXPECT_EQ(x, 300);
+    EXPECT_EQ(y, 200);
+}
+
 TEST(Platform, RefusesTheInvisibleFallbackDriver) {
     const char* saved = std::getenv("SDL_VIDEODRIVER");
     std::string driverHint = saved ? saved : "";

@@ -21,7 +21,7 @@ std::map<const DecodeWorker*, long>& intervals() {
 
 }  // namespace
 
-DecodeWorker::DecodeWorker(std::function<void()> pass) : pass_(std::move(pass)) {
+DecodeWorker::DecodeWorker(std::function<bool()> pass) : pass_(std::move(pass)) {
     intervals()[this] = emscripten_set_interval(
         [](void* worker) { static_cast<DecodeWorker*>(worker)->run(); }, kPeriodMs, this);
 }
