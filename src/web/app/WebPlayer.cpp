@@ -81,7 +81,8 @@ LaunchChoices choicesFromQuery() {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) args.push_back(line);
     const ProgramOptions options = parseProgramOptions(args);
-    return LaunchChoices{options.windowed, options.useSound, options.noLauncher};
+    // The page has no files of its own to watch and no command line to run.
+    return LaunchChoices{options.windowed, options.useSound, options.noLauncher, false, ""};
 }
 
 class Run {
