@@ -81,8 +81,11 @@ LaunchChoices choicesFromQuery() {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) args.push_back(line);
     const ProgramOptions options = parseProgramOptions(args);
-    // The page has no files of its own to watch and no command line to run.
-    return LaunchChoices{options.windowed, options.useSound, options.noLauncher, false, ""};
+    LaunchChoices choices;
+    choices.windowed = options.windowed;
+    choices.useSound = options.useSound;
+    choices.noLauncher = options.noLauncher;
+    return choices;
 }
 
 class Run {
