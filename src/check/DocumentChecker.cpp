@@ -43,6 +43,7 @@ class DocumentWalk {
         checkFixedFiles(music, brokenTracks);
         return model_.takeFindings();
     }
+    std::set<std::string> namedFiles() { return model_.files().named(); }
 
   private:
     // The loader's order and nesting: top-level items are those whose parent element is no item.
@@ -349,6 +350,14 @@ std::vector<Finding> checkDocument(const XmlDocument& document, const std::strin
     if (!root) return {loadFailureFinding(document.error(), file)};
     DocumentWalk walk(file);
     return walk.run(root);
+}
+
+std::set<std::string> namedFiles(const XmlDocument& document) {
+    const XmlElement root = document.root();
+    if (!root) return {};
+    DocumentWalk walk(documentDisplayName());
+    walk.run(root);
+    return walk.namedFiles();
 }
 
 Finding loadFailureFinding(const XmlError& error, const std::string& file) {
