@@ -35,16 +35,15 @@ void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL
         copyQuad(renderer, texture, source, {quad.x, quad.y, quad.width, quad.height}, flipOf(quad));
 }
 
+RendererSpriteBatch::RendererSpriteBatch(GraphicsDevice::Impl& device)
+    : TransformedSpriteBatch(device.transform), device_(device) {}
+
 bool RendererSpriteBatch::begin() {
     if (!device_.renderer) return false;
     // A Canvas may have drawn straight into the window since the last frame began.
     if (SDL_GetRenderTarget(device_.renderer) != device_.drawTarget()) device_.bindBackBuffer();
-    device_.transform = {};
+    resetTransform();
     return true;
-}
-
-void RendererSpriteBatch::setTransform(const SpriteTransform& transform) {
-    device_.transform = transform;
 }
 
 void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
@@ -99,7 +98,5 @@ bool RendererSpriteBatch::coversBackBuffer(SDL_BlendMode mode, const SDL_Rect& s
            dst.w == w && dst.h == h && source.w == d.width && source.h == d.height &&
            SDL_GetRenderTarget(d.renderer) == d.drawTarget();
 }
-
-void RendererSpriteBatch::end() {}
 
 }  // namespace quintora

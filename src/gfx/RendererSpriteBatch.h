@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "gfx/GraphicsDevice.h"
+#include "gfx/TransformedSpriteBatch.h"
 
 namespace quintora {
 
@@ -14,16 +15,14 @@ namespace quintora {
 void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, float localX,
                          float localY, float width, float height, const SpriteTransform& transform);
 
-class RendererSpriteBatch : public SpriteBatch {
+class RendererSpriteBatch : public TransformedSpriteBatch {
   public:
-    explicit RendererSpriteBatch(GraphicsDevice::Impl& device) : device_(device) {}
+    explicit RendererSpriteBatch(GraphicsDevice::Impl& device);
 
     bool begin() override;
-    void setTransform(const SpriteTransform& transform) override;
     // The part of `source` that lies inside the image is drawn; beyond the edge nothing is sampled.
     void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY, float positionX,
               float positionY, std::uint32_t color) override;
-    void end() override;
 
   private:
     // Whether this draw writes every pixel of the back buffer, so that a pending clear can be dropped.

@@ -48,12 +48,8 @@ bool cutToClip(Span& span, int low, int high) {
 
 bool GlSpriteBatch::begin() {
     if (!device_.context) return false;
-    device_.transform = {};
+    resetTransform();
     return true;
-}
-
-void GlSpriteBatch::setTransform(const SpriteTransform& transform) {
-    device_.transform = transform;
 }
 
 void GlSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
@@ -116,7 +112,5 @@ void GlSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float ce
     vertices_.assign({topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft});
     device_.drawTriangles(vertices_, name, true);
 }
-
-void GlSpriteBatch::end() {}
 
 }  // namespace quintora
