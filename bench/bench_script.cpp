@@ -1,6 +1,7 @@
 // Script speed: loading generated documents of 10,000 and 20,000 items that share a few images (the load
 // must grow linearly: the ratio counter stays at or below 2.2), checking the larger one (at most 1.5 x
-// loading it: the check_ratio counter), and running a four-command line with one macro through the macro
+// loading it: the check_ratio counter, also for a 4 MB handler line and an item with 40,000 unknown
+// attributes), and running a four-command line with one macro through the macro
 // engine.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "check/DocumentChecker.h"
 #include "fontgen/FontImage.h"
 #include "gfx/GraphicsDevice.h"
+#include "platform/ContentSource.h"
 #include "script/CommandRegistry.h"
 #include "script/DocumentLoader.h"
 #include "script/MacroEngine.h"
@@ -88,6 +90,9 @@ std::string documentWith(int items) {
 
 void prepareEngine() {
     static const bool ready = [] {
+        // The generated documents and pictures lie in the temporary folder, outside the working directory
+        // the magazine's own content source confines them to.
+        useContentSource(folderContentSource("/"));
         registerStartupCommands(commandRegistry(), StartupCommands{});
         installCommandEngine();
         return true;
@@ -178,6 +183,49 @@ void BM_CheckVersusLoad(benchmark::State& state) {
     state.counters["check_ratio"] = bestCheck / bestLoad;
 }
 BENCHMARK(BM_CheckVersusLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The shapes that once made checking quadratic: one handler line of 500,000 commands (4 MB), and one item
+// with 40,000 attributes the item does not read, each a finding. Same counters as above, per shape.
+const std::string& shapedDocument(int shape) {
+    static std::map<int, std::string> made;
+    auto found = made.find(shape);
+    if (found != made.end()) return found->second;
+    std::string text = "<?xml version=\"1.0\"?>\n<magazine>\n<item name=\"c\"";
+    if (shape == 0) {
+        text += " onSubmit=\"";
+        for (int i = 0; i < 500000; ++i) text += "Hide c; ";
+        text += "\"";
+    } else {
+        for (int i = 0; i < 40000; ++i) text += " a" + std::to_string(i) + "=\"\"";
+    }
+    text += "/>\n</magazine>\n";
+    const fs::path path = benchFolder() / ("shape" + std::to_string(shape) + ".zrk");
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    return made.emplace(shape, path.string()).first->second;
+}
+
+void BM_CheckVersusLoadShaped(benchmark::State& state) {
+    prepareDevice();
+    prepareEngine();
+    const std::string& path = shapedDocument(static_cast<int>(state.range(0)));
+    double bestLoad = 1e300;
+    double bestCheck = 1e300;
+    for (auto _ : state) {
+        for (int round = 0; round < 3; ++round) {
+            bestLoad = std::min(bestLoad, loadMilliseconds(path));
+            bestCheck = std::min(bestCheck, checkMilliseconds(path));
+        }
+    }
+    state.SetLabel(state.range(0) == 0 ? "a 4 MB handler line" : "40,000 unknown attributes");
+    state.counters["ms_load"] = bestLoad;
+    state.counters["ms_check"] = bestCheck;
+    state.counters["check_ratio"] = bestCheck / bestLoad;
+}
+BENCHMARK(BM_CheckVersusLoadShaped)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 bool doNothing(std::string, Vec3, Item*) {
     return false;

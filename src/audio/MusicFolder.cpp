@@ -2,6 +2,9 @@
 // the names are sorted as the content's original platform lists them: compared with their letters
 // upper-cased, so that "_", "[", "]", "^" and "`" come after the letters ("TrackB" before "Track_2").
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,13 +34,6 @@ bool nameBefore(const std::string& a, const std::string& b) {
     return less || (!greater && a < b);
 }
 
-std::vector<std::string> regularFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    listContent(folder, names);
-    std::sort(names.begin(), names.end(), nameBefore);
-    return names;
-}
-
 bool isStreamName(const std::string& path) {
     if (path.size() < 4) return false;
     const std::string tail = path.substr(path.size() - 4);
@@ -46,12 +42,41 @@ bool isStreamName(const std::string& path) {
 
 }  // namespace
 
+bool MusicBudget::admits(const std::string& path) {
+    std::unique_ptr<ContentFile> file;
+    const std::uint64_t bytes =
+        openContent(path, contentLimits::kSoundFileBytes, file) == ContentStatus::Found ? file->size() : 0;
+    last_ = isStreamName(path) ? std::uint64_t{256} << 10 : (std::uint64_t{1} << 20) + 2 * bytes;
+    return kept_ < kMaxTracks && (kept_ == 0 || last_ <= kBudgetBytes - std::min(spent_, kBudgetBytes));
+}
+
+void MusicBudget::keep() {
+    ++kept_;
+    spent_ += last_;
+}
+
+std::vector<std::string> musicFolderFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    listContent(folder, names);
+    std::sort(names.begin(), names.end(), nameBefore);
+    return names;
+}
+
 void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::string& folder) {
     // With sound off nothing could load: the scan stays quiet instead of failing on every file.
     if (!soundEnabled()) return;
     list.scan = Playlist::Scan{true, folder, {}};
-    for (const std::string& name : regularFiles(folder)) {
+    MusicBudget budget;
+    for (const std::string& name : musicFolderFiles(folder)) {
         const std::string path = folder + name;
+        if (!budget.admits(path)) {
+            std::fprintf(stderr,
+                         "Music folder: %s and the files after it are left out: the player keeps at most %zu "
+                         "tracks and %llu MB of them\n",
+                         path.c_str(), MusicBudget::kMaxTracks,
+                         static_cast<unsigned long long>(MusicBudget::kBudgetBytes >> 20));
+            break;
+        }
         std::unique_ptr<SoundChannel> track;
         if (isStreamName(path)) {
             track = std::make_unique<MusicStream>(path);
@@ -63,6 +88,7 @@ void scanMusicFolder(Playlist& list, const ScanProgress& progress, const std::st
         if (track->IsLoaded()) {
             list.append(std::move(track));
             delta = kProgressPerTrack;
+            budget.keep();
         } else {
             list.scan.skipped.insert(name);
         }

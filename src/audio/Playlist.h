@@ -2,11 +2,14 @@
 // scan that fills it, the music start and the per-frame advance.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "audio/SoundChannel.h"
 
@@ -62,7 +65,31 @@ using ScanProgress = std::function<void(int progressDelta)>;
 // The music folder as the content names it.
 inline constexpr const char* kMusicFolder = ".\\data\\Zelph Part\\";
 
-// Fills `list` from every regular file of `folder` inside the magazine (as listContent gives them), in name
+// The bounds of the music-folder scan: at most kMaxTracks tracks, and kBudgetBytes of them together, each
+// counted from its file's size (a module keeps about a megabyte of player state besides its samples, which
+// can take more room than the file; a stream reads its file as it plays). A folder of thousands of links
+// to one small module would otherwise hold a loaded module for each. The scan stops at the first file
+// past either bound; the first track always has room, so that one large module still plays.
+class MusicBudget {
+  public:
+    static constexpr std::size_t kMaxTracks = 128;
+    static constexpr std::uint64_t kBudgetBytes = std::uint64_t{256} << 20;
+
+    // Whether the file `path` (as the content names it) may still be loaded.
+    bool admits(const std::string& path);
+    // Counts the file admits() last said yes to, which loaded.
+    void keep();
+
+  private:
+    std::size_t kept_ = 0;
+    std::uint64_t spent_ = 0;
+    std::uint64_t last_ = 0;
+};
+
+// The names of the regular files of `folder` (as listContent gives them) in the scan's order.
+std::vector<std::string> musicFolderFiles(const std::string& folder);
+
+// Fills `list` from the regular files of `folder` inside the magazine (as listContent gives them), in name
 // order without regard to letter case so that every machine plays the same order. A name ending in exactly
 // ".mp3" or ".ogg" becomes a MusicStream, any other a MusicModule; each gets SetLoop(false) and joins the
 // list when it loaded. A missing or empty folder leaves the list as it was. Prints the loading lines.

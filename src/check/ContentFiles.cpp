@@ -114,9 +114,18 @@ bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, st
     }
     std::vector<std::string> names;
     if (listContent(folder, names) != ContentStatus::Found) return false;
-    for (const std::string& name : names) {
-        if (scanned && list.scan.skipped.count(name) == 0) continue;
+    // The player's order and bounds, so that the tracks here are the ones it keeps.
+    MusicBudget budget;
+    for (const std::string& name : musicFolderFiles(folder)) {
         const std::string path = folder + name;
+        if (!budget.admits(path)) {
+            musicLeftOut_ = name;
+            break;
+        }
+        if (scanned && list.scan.skipped.count(name) == 0) {
+            budget.keep();
+            continue;
+        }
         std::string log;
         StandardErrorCapture capture;
         const bool loads = isStreamName(path) ? StreamDecoder::open(path) != nullptr
@@ -124,6 +133,7 @@ bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, st
         const std::string printed = joined(capture.finish());
         if (loads) {
             tracks_.insert(path);
+            budget.keep();
         } else {
             std::replace(log.begin(), log.end(), '\n', ';');
             broken.emplace(name, printed.empty() || log.empty() ? printed + log : printed + "; " + log);

@@ -37,12 +37,15 @@ class ContentFiles {
     // Whether a PlayTrack name names a track; scanMusic must have run.
     bool isTrack(const std::string& name) const { return tracks_.count(name) != 0; }
     const std::set<std::string>& tracks() const { return tracks_; }
+    // The file at which scanMusic stopped, as the player's scan does, for its bounds; empty when none.
+    const std::string& musicLeftOut() const { return musicLeftOut_; }
 
   private:
     std::map<std::string, FileCheck> images_;
     std::map<std::string, FileCheck> texts_;
     std::map<std::string, FileCheck> sounds_;
     std::set<std::string> tracks_;
+    std::string musicLeftOut_;
 };
 
 // The path that opens for `name` and whether it is the name as written: Missing when nothing opens.

@@ -316,6 +316,14 @@ class DocumentWalk {
             model_.warning(kDocumentStart, std::string("the music folder ") + kMusicFolder +
                                                " is missing: the magazine plays no music");
         }
+        if (!model_.files().musicLeftOut().empty()) {
+            model_.warning(kDocumentStart,
+                           std::string("the music folder ") + kMusicFolder + " holds more than the " +
+                               std::to_string(MusicBudget::kMaxTracks) + " tracks or " +
+                               std::to_string(MusicBudget::kBudgetBytes >> 20) +
+                               " MB the player keeps: " + quoted(model_.files().musicLeftOut()) +
+                               " and the files after it are left out");
+        }
         for (const auto& [name, said] : brokenTracks) {
             std::string message = std::string("the music file ") + quoted(name) + " in " + kMusicFolder +
                                   " does not load and is skipped" + librarySaid(said);

@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 #include <limits>
+#include <string_view>
+#include <unordered_set>
 
 #include "check/Spelling.h"
 #include "platform/CharConv.h"
@@ -92,18 +94,23 @@ std::string ownNameHint(const std::string& args, const std::string& command) {
 
 }  // namespace
 
-std::vector<std::string> splitCommands(std::string line) {
+std::vector<std::string> splitCommands(const std::string& line) {
+    // One pass over the line with a moving start, as the macro engine walks it: each command is copied
+    // once, never the rest of the line.
     std::vector<std::string> commands;
-    while (!line.empty()) {
-        const std::size_t semicolon = line.find(';');
-        commands.push_back(line.substr(0, semicolon));
+    commands.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ';')) + 1);
+    std::size_t start = 0;
+    while (start < line.size()) {
+        const std::size_t semicolon = line.find(';', start);
         if (semicolon == std::string::npos) {
-            line.clear();
-        } else if (semicolon == 0) {
-            line.erase(0, 1);
-        } else {
-            const std::size_t rest = line.find_first_not_of(' ', semicolon + 1);
-            line = rest == std::string::npos ? std::string() : line.substr(rest);
+            commands.push_back(line.substr(start));
+            break;
+        }
+        commands.push_back(line.substr(start, semicolon - start));
+        const bool skipSpaces = semicolon > start;
+        start = semicolon + 1;
+        if (skipSpaces) {
+            while (start < line.size() && line[start] == ' ') ++start;
         }
     }
     return commands;
@@ -118,11 +125,15 @@ bool holdsPlaceholder(const std::string& text) {
     return false;
 }
 
-int countWords(std::string args) {
+int countWords(const std::string& args) {
+    // The words takeTimerWord would take one after the other, counted in one pass.
     int words = 0;
-    while (!args.empty()) {
-        takeTimerWord(args);
+    std::size_t at = 0;
+    while (at < args.size()) {
         ++words;
+        const std::size_t space = args.find(' ', at);
+        if (space == std::string::npos) break;
+        at = space == at ? at + 1 : args.find_first_not_of(' ', space);
     }
     return words;
 }
@@ -137,7 +148,13 @@ void LineChecker::checkLine(const std::string& line, const LineSite& site) {
 }
 
 void LineChecker::checkCommands(const std::string& line, const LineSite& site) {
-    for (const std::string& command : splitCommands(line)) checkCommand(command, site);
+    // A command written again in the same line finds what it found the first time, at the same place
+    // (the findings of a line all go to its attribute), so each distinct command is checked once.
+    const std::vector<std::string> commands = splitCommands(line);
+    std::unordered_set<std::string_view> checked;
+    for (const std::string& command : commands) {
+        if (checked.insert(command).second) checkCommand(command, site);
+    }
 }
 
 void LineChecker::checkCommand(const std::string& command, const LineSite& site) {

@@ -70,13 +70,13 @@ class LineChecker {
 };
 
 // The commands of a line, split as the macro engine splits them.
-std::vector<std::string> splitCommands(std::string line);
+std::vector<std::string> splitCommands(const std::string& line);
 
 // Whether `text` holds something a macro call could replace: "{" and "}" around one character.
 bool holdsPlaceholder(const std::string& text);
 
 // The argument words a macro call with `args` gives (runs of spaces separate; each leading space gives
 // an empty word).
-int countWords(std::string args);
+int countWords(const std::string& args);
 
 }  // namespace quintora

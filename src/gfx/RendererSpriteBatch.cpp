@@ -2,6 +2,10 @@
 // axis-aligned and a negative scale becomes a flip.
 #include "gfx/RendererSpriteBatch.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "gfx/DeviceImpl.h"
 #include "gfx/QuadPlacement.h"
 
@@ -26,13 +30,92 @@ void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& sour
     }
 }
 
+// One run of texels along an axis and where it lands.
+struct Span {
+    int source = 0;
+    int texels = 0;
+    float at = 0;
+    float extent = 0;
+};
+
+// The texels of [source, source + texels), landing on [at, at + extent) (mirrored when `flipped`), that
+// touch [low, high), as at most three spans: the first and last touching texel cut to [low, high), each
+// one texel wide along the axis so that cutting it changes nothing drawn, and the whole texels between.
+// Empty when nothing touches.
+std::vector<Span> visibleSpans(int source, int texels, float at, float extent, bool flipped, float low,
+                               float high) {
+    std::vector<Span> spans;
+    if (at >= high || at + extent <= low) return spans;
+    const float step = extent / static_cast<float>(texels);
+    // Clamped while still floating: a thin quad's step is tiny, and the quotient beyond any int.
+    const auto texelAt = [&](float edge) {
+        return static_cast<int>(std::clamp(edge, 0.0f, static_cast<float>(texels)));
+    };
+    const int first = std::min(texelAt(std::floor((low - at) / step)), texels - 1);
+    const int last = std::max(texelAt(std::ceil((high - at) / step)), first + 1);
+    // Texels counted in the order they land, from `at` on; mirrored, that is from the source's far end.
+    const auto span = [&](int from, int to, float begin, float end) {
+        const int start = flipped ? source + texels - to : source + from;
+        spans.push_back(Span{start, to - from, begin, end - begin});
+    };
+    const auto edge = [&](int texel) { return at + static_cast<float>(texel) * step; };
+    if (last - first == 1) {
+        span(first, last, std::max(edge(first), low), std::min(edge(last), high));
+        return spans;
+    }
+    span(first, first + 1, std::max(edge(first), low), edge(first + 1));
+    if (last - first > 2) span(first + 1, last - 1, edge(first + 1), edge(last - 1));
+    span(last - 1, last, edge(last - 1), std::min(edge(last), high));
+    return spans;
+}
+
+// A quad far larger than the target, drawn as the few pieces that touch `visible`. A software renderer
+// scales a quad that reaches past its target into a surface of the quad's whole size, so without this
+// its memory grows with the scale: a 16 x 16 picture scaled 1400 times would take gigabytes.
+void copyVisiblePart(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source,
+                     const SDL_FRect& dst, int flip, const SDL_FRect& visible) {
+    const std::vector<Span> across =
+        visibleSpans(source.x, source.w, dst.x, dst.w, (flip & SDL_FLIP_HORIZONTAL) != 0, visible.x,
+                     visible.x + visible.w);
+    const std::vector<Span> down = visibleSpans(
+        source.y, source.h, dst.y, dst.h, (flip & SDL_FLIP_VERTICAL) != 0, visible.y, visible.y + visible.h);
+    for (const Span& row : down) {
+        for (const Span& column : across) {
+            const SDL_Rect part{column.source, row.source, column.texels, row.texels};
+            copyQuad(renderer, texture, part, SDL_FRect{column.at, row.at, column.extent, row.extent}, flip);
+        }
+    }
+}
+
+// Copies as copyQuad does, but a quad more than twice the target's size along an axis only as far as it
+// shows: within the target and the scissor.
+void copyWithinTarget(const GraphicsDevice::Impl& device, SDL_Texture* texture, const SDL_Rect& source,
+                      const SDL_FRect& dst, int flip) {
+    const auto width = static_cast<float>(device.width);
+    const auto height = static_cast<float>(device.height);
+    if (dst.w <= 2 * width && dst.h <= 2 * height) {
+        copyQuad(device.renderer, texture, source, dst, flip);
+        return;
+    }
+    SDL_FRect visible{0, 0, width, height};
+    if (device.scissorOn) {
+        const float x0 = std::max(0.0f, static_cast<float>(device.scissor.left));
+        const float y0 = std::max(0.0f, static_cast<float>(device.scissor.top));
+        const float x1 = std::min(width, static_cast<float>(device.scissor.right));
+        const float y1 = std::min(height, static_cast<float>(device.scissor.bottom));
+        if (x1 <= x0 || y1 <= y0) return;
+        visible = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
+    }
+    copyVisiblePart(device.renderer, texture, source, dst, flip, visible);
+}
+
 }  // namespace
 
-void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, float localX,
-                         float localY, float width, float height, const SpriteTransform& m) {
+void drawTransformedQuad(const GraphicsDevice::Impl& device, SDL_Texture* texture, const SDL_Rect& source,
+                         float localX, float localY, float width, float height, const SpriteTransform& m) {
     PlacedQuad quad;
     if (placeQuad(localX, localY, width, height, m, quad))
-        copyQuad(renderer, texture, source, {quad.x, quad.y, quad.width, quad.height}, flipOf(quad));
+        copyWithinTarget(device, texture, source, {quad.x, quad.y, quad.width, quad.height}, flipOf(quad));
 }
 
 RendererSpriteBatch::RendererSpriteBatch(GraphicsDevice::Impl& device)
@@ -83,7 +166,7 @@ void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, fl
             device_.flushClear();
         }
     }
-    copyQuad(device_.renderer, sdl, src, dst, flip);
+    copyWithinTarget(device_, sdl, src, dst, flip);
 }
 
 bool RendererSpriteBatch::coversBackBuffer(SDL_BlendMode mode, const SDL_Rect& source, const SDL_FRect& dst,

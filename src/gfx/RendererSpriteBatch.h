@@ -9,18 +9,21 @@
 
 namespace quintora {
 
-// Copies `source` of `texture` to the quad whose local top-left is (localX, localY) and whose local size is
-// width x height, mapped through `transform`; a negative scale mirrors the quad. Skips quads that are
-// empty or whose coordinates are not finite or absurdly far away. Shared with the fonts.
-void drawTransformedQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, float localX,
-                         float localY, float width, float height, const SpriteTransform& transform);
+// Copies `source` of `texture` with the device's renderer to the quad whose local top-left is (localX,
+// localY) and whose local size is width x height, mapped through `transform`; a negative scale mirrors the
+// quad. Skips quads that are empty or whose coordinates are not finite or absurdly far away, and cuts one
+// more than twice the target's size along an axis to the target and the scissor. Shared with the fonts.
+void drawTransformedQuad(const GraphicsDevice::Impl& device, SDL_Texture* texture, const SDL_Rect& source,
+                         float localX, float localY, float width, float height,
+                         const SpriteTransform& transform);
 
 class RendererSpriteBatch : public TransformedSpriteBatch {
   public:
     explicit RendererSpriteBatch(GraphicsDevice::Impl& device);
 
     bool begin() override;
-    // The part of `source` that lies inside the image is drawn; beyond the edge nothing is sampled.
+    // The part of `source` that lies inside the image is drawn; beyond the edge nothing is sampled. A quad
+    // more than twice the target's size along an axis is cut as drawTransformedQuad cuts it.
     void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY, float positionX,
               float positionY, std::uint32_t color) override;
 

@@ -140,7 +140,7 @@ void TrueTypeFont::drawText(std::string_view text, PixelRect layout, std::uint32
     SDL_SetTextureAlphaMod(block->texture, static_cast<Uint8>(color >> 24));
     const SDL_Rect source{0, 0, std::min(block->width, width), std::min(block->height, height)};
     device_.flushClear();
-    drawTransformedQuad(device_.renderer, block->texture, source, static_cast<float>(layout.left),
+    drawTransformedQuad(device_, block->texture, source, static_cast<float>(layout.left),
                         static_cast<float>(layout.top), static_cast<float>(source.w),
                         static_cast<float>(source.h), device_.transform);
 }

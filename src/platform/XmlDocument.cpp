@@ -7,6 +7,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <optional>
@@ -34,6 +35,18 @@ std::string qualifiedName(const xmlChar* name, const xmlNs* ns) {
     return asString(name);
 }
 
+// What a message says about a document over one of the bounds.
+std::string tooLargeMessage() {
+    return "it is larger than " + std::to_string(contentLimits::kDocumentBytes >> 20) +
+           " MB, the most a document may be";
+}
+std::string tooManyNodesMessage(bool elements) {
+    return elements ? "it has more than " + std::to_string(kDocumentElementLimit) +
+                          " elements, the most a document may have"
+                    : "it has more than " + std::to_string(kDocumentNodeLimit) +
+                          " elements and attributes together, the most a document may have";
+}
+
 // The parser's messages end in a line feed; ours are single lines.
 std::string trimmedMessage(const char* message) {
     std::string text = message == nullptr ? "not well-formed" : message;
@@ -47,15 +60,42 @@ bool scannable(const std::string& bytes) {
     return bytes.find('\0') == std::string::npos;
 }
 
+// Whether in the declared encoding every byte below 0x40 is the ASCII character, so that quotes, "<",
+// ">", "=", "/" and white space found in the bytes are markup. Multi-byte encodings whose later bytes
+// start at 0x40 qualify; ISO-2022 ones, UTF-7 and EBCDIC write text with such bytes and do not, nor does
+// any encoding not named here. No declaration means UTF-8 (UTF-16 is told by scannable).
+bool markupInAscii(const xmlChar* declared) {
+    if (declared == nullptr) return true;
+    std::string name = asString(declared);
+    for (char& c : name) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    static const char* const kExact[] = {"UTF-8",   "UTF8",  "US-ASCII", "ASCII", "SHIFT_JIS",   "SHIFT-JIS",
+                                         "SJIS",    "CP932", "BIG5",     "GBK",   "WINDOWS-31J", "GB2312",
+                                         "GB18030", "CP936", "CP949",    "CP950"};
+    static const char* const kFamilies[] = {"ISO-8859-",   "ISO8859-", "ISO_8859-", "LATIN",
+                                            "WINDOWS-125", "CP125",    "KOI8-",     "EUC-"};
+    for (const char* exact : kExact) {
+        if (name == exact) return true;
+    }
+    for (const char* family : kFamilies) {
+        if (name.starts_with(family)) return true;
+    }
+    return false;
+}
+
 // The parser's first error, the cause (later ones mostly follow from it). For a tag left open or closed by
 // another name, also which start tag it was, counted in document order: the elements still open are
 // followed through the parser's own element callbacks, so that nesting is never guessed from the text.
+// Beside it, how many more elements, and elements and attributes together, the tree may take.
 struct FirstError {
     XmlError error;
     std::size_t started = 0;              // start tags seen so far
     std::vector<std::size_t> open;        // the start tags not yet closed, innermost last
     std::optional<std::size_t> leftOpen;  // the one the first error is about
     std::string leftOpenName;             // its name, as the parser's message gives it
+    std::size_t elementsLeft = kDocumentElementLimit;
+    std::size_t nodesLeft = kDocumentNodeLimit;
+    bool tooManyElements = false;
+    bool tooManyNodes = false;
 };
 
 FirstError* firstErrorOf(void* context) {
@@ -76,12 +116,25 @@ void keepFirstError(void* context, xmlErrorPtr error) {
     }
 }
 
+// Also counts each element with its attributes before the tree builder stores them, and stops the
+// parser at a bound: the tree costs a few hundred bytes a node and the player's item a kilobyte an
+// element, however few bytes the document spends on them.
 void startElementFollowed(void* context, const xmlChar* name, const xmlChar* prefix, const xmlChar* uri,
                           int namespaceCount, const xmlChar** namespaces, int attributeCount,
                           int defaultedCount, const xmlChar** attributes) {
+    FirstError* first = firstErrorOf(context);
+    if (first->tooManyNodes || first->tooManyElements) return;
+    const auto nodes = static_cast<std::size_t>(1 + std::max(attributeCount, 0));
+    if (nodes > first->nodesLeft || first->elementsLeft == 0) {
+        first->tooManyElements = first->elementsLeft == 0;
+        first->tooManyNodes = !first->tooManyElements;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+        return;
+    }
+    --first->elementsLeft;
+    first->nodesLeft -= nodes;
     xmlSAX2StartElementNs(context, name, prefix, uri, namespaceCount, namespaces, attributeCount,
                           defaultedCount, attributes);
-    FirstError* first = firstErrorOf(context);
     first->open.push_back(first->started++);
 }
 
@@ -234,7 +287,7 @@ XmlPosition XmlDocument::locate(void* node, const std::string* attribute) const 
     const xmlNodePtr element = nodeOf(node);
     const XmlPosition parsed{static_cast<int>(xmlGetLineNo(element)), 1};
     if (!sourceMap_) {
-        sourceMap_ = std::make_unique<XmlSourceMap>(scannable(source_) ? std::string_view(source_) : "");
+        sourceMap_ = std::make_unique<XmlSourceMap>(scannable_ ? std::string_view(source_) : "");
         const std::vector<std::size_t>& tags = sourceMap_->startTags();
         const xmlNodePtr top = xmlDocGetRootElement(static_cast<xmlDocPtr>(document_));
         std::size_t next = 0;
@@ -273,6 +326,7 @@ void XmlDocument::release() {
     document_ = nullptr;
     sourceMap_.reset();
     source_.clear();
+    scannable_ = false;
 }
 
 bool XmlDocument::load(const std::string& path) {
@@ -290,7 +344,7 @@ bool XmlDocument::load(const std::string& path) {
     }
     if (status != ContentStatus::Found) {
         error_.kind = XmlError::Kind::Unreadable;
-        error_.message = describe(status);
+        error_.message = status == ContentStatus::TooLarge ? tooLargeMessage() : describe(status);
         return false;
     }
 
@@ -308,13 +362,20 @@ bool XmlDocument::load(const std::string& path) {
     context->sax->endElementNs = &endElementFollowed;
     xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
                                            resolved.c_str(), nullptr, kParseOptions);
+    if (first.tooManyNodes || first.tooManyElements) {
+        if (document != nullptr) xmlFreeDoc(document);
+        xmlFreeParserCtxt(context);
+        error_.kind = XmlError::Kind::Unreadable;
+        error_.message = tooManyNodesMessage(first.tooManyElements);
+        return false;
+    }
     if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {
         const xmlError* last = xmlCtxtGetLastError(context);
         error_.kind = XmlError::Kind::Malformed;
         if (!first.error.message.empty()) {
             error_.message = first.error.message;
             error_.position = first.error.position;
-            if (first.leftOpen) {
+            if (first.leftOpen && markupInAscii(context->encoding)) {
                 const XmlPosition opened = startTagPosition(bytes, *first.leftOpen, first.leftOpenName);
                 if (opened.line > 0) error_.position = opened;
             }
@@ -329,6 +390,7 @@ bool XmlDocument::load(const std::string& path) {
     xmlFreeParserCtxt(context);
     document->_private = this;
     document_ = document;
+    scannable_ = scannable(bytes) && markupInAscii(document->encoding);
     source_ = std::move(bytes);
     return true;
 }

@@ -3,6 +3,7 @@
 // and never expands entities; an external entity stays an unexpanded reference. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,11 @@
 #include "platform/XmlSourceMap.h"
 
 namespace quintora {
+
+// The most elements, and elements and attributes counted together, that a document may have; the parser
+// stops at the next one. The document's size in bytes has its own bound (contentLimits::kDocumentBytes).
+inline constexpr std::size_t kDocumentElementLimit = 100000;
+inline constexpr std::size_t kDocumentNodeLimit = 1000000;
 
 // One element of a loaded XmlDocument, or none (false in a condition). Valid while its document lives.
 class XmlElement {
@@ -33,8 +39,9 @@ class XmlElement {
     // The names of the element's attributes as written, in document order.
     std::vector<std::string> attributeNames() const;
 
-    // Where the start tag begins. Where the text cannot be scanned (UTF-16), the line the parser gives
-    // (the one the start tag ends on) and column 1.
+    // Where the start tag begins. Where the text cannot be scanned (UTF-16, ISO-2022-JP and other
+    // encodings that write text with the bytes of markup), the line the parser gives (the one the start
+    // tag ends on) and column 1.
     XmlPosition position() const;
     // Where the attribute `name` is written; the element's position when it is absent or not found.
     XmlPosition attributePosition(const std::string& name) const;
@@ -63,7 +70,8 @@ class XmlDocument {
     XmlDocument& operator=(const XmlDocument&) = delete;
 
     // Reads the file named `path` (through the content path rules) and parses it, replacing what was
-    // loaded before. False when it is missing, unreadable or not well-formed; nothing is loaded then.
+    // loaded before. False when it is missing, unreadable, over one of the bounds (Unreadable, saying
+    // which) or not well-formed; nothing is loaded then.
     bool load(const std::string& path);
 
     // The root element; none when nothing is loaded.
@@ -80,7 +88,8 @@ class XmlDocument {
 
     void* document_ = nullptr;
     XmlError error_;
-    std::string source_;                               // the file's bytes, for positions
+    std::string source_;      // the file's bytes, for positions
+    bool scannable_ = false;  // whether markup can be told in source_ by its bytes (see markupInAscii)
     mutable std::unique_ptr<XmlSourceMap> sourceMap_;  // built on the first question about a position
 };
 

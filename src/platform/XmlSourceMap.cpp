@@ -94,21 +94,28 @@ std::size_t XmlSourceMap::tagEnd(std::size_t tag) const {
 }
 
 std::size_t XmlSourceMap::attributeOffset(std::size_t tag, std::string_view name) const {
+    if (tag != scannedTag_) scanAttributes(tag);
+    const auto found = scannedAttributes_.find(name);
+    return found == scannedAttributes_.end() ? std::string_view::npos : found->second;
+}
+
+void XmlSourceMap::scanAttributes(std::size_t tag) const {
+    scannedTag_ = tag;
+    scannedAttributes_.clear();
     const std::size_t end = tagEnd(tag);
     std::size_t at = tag + 1 + tagName(tag).size();
     while (at < end) {
         while (at < end && (isXmlSpace(text_[at]) || text_[at] == '/')) ++at;
         const std::size_t nameStart = at;
         while (at < end && !isNameEnd(text_[at])) ++at;
-        if (at == nameStart) return std::string_view::npos;
-        if (text_.substr(nameStart, at - nameStart) == name) return nameStart;
+        if (at == nameStart) return;
+        scannedAttributes_.emplace(text_.substr(nameStart, at - nameStart), nameStart);
         while (at < end && text_[at] != '"' && text_[at] != '\'') ++at;
-        if (at >= end) break;
+        if (at >= end) return;
         const std::size_t close = text_.find(text_[at], at + 1);
-        if (close == std::string_view::npos) break;
+        if (close == std::string_view::npos) return;
         at = close + 1;
     }
-    return std::string_view::npos;
 }
 
 XmlPosition XmlSourceMap::position(std::size_t offset) const {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quintora {
@@ -27,7 +28,9 @@ class XmlSourceMap {
 
     // The element name of the start tag at `tag`.
     std::string_view tagName(std::size_t tag) const;
-    // The offset of the attribute `name` in the start tag at `tag`, or npos when the tag has none.
+    // The offset of the attribute `name` in the start tag at `tag`, or npos when the tag has none. The
+    // attributes of the tag asked about last are kept, so that many questions about one tag (a finding
+    // per attribute of an item with thousands) scan it once.
     std::size_t attributeOffset(std::size_t tag, std::string_view name) const;
     // The offset of the ">" that closes the start tag at `tag`.
     std::size_t tagEnd(std::size_t tag) const;
@@ -35,9 +38,13 @@ class XmlSourceMap {
     XmlPosition position(std::size_t offset) const;
 
   private:
+    void scanAttributes(std::size_t tag) const;
+
     std::string_view text_;
     std::vector<std::size_t> startTags_;
     std::vector<std::size_t> lineStarts_;
+    mutable std::size_t scannedTag_ = std::string_view::npos;
+    mutable std::unordered_map<std::string_view, std::size_t> scannedAttributes_;  // name: offset
 };
 
 }  // namespace quintora

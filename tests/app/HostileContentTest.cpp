@@ -298,6 +298,21 @@ std::vector<Row> rows() {
              m.document("<item name=\"c\" onLoad=\"E " + repeat("ab ", 20000) + "\"/><macro command=\"E " +
                         repeat("{0}{1}{2}", 30000) + "\"/>");
          }},
+        {"a 4 MB handler line",
+         [](const Magazine& m) {
+             m.document("<item name=\"c\" onSubmit=\"" + repeat("Hide c; ", 500000) + "\"/>");
+         }},
+        {"a macro called with a million words",
+         [](const Magazine& m) {
+             m.document("<item name=\"c\" onSubmit=\"M " + repeat("w ", 1000000) +
+                        "\"/><macro command=\"M Hide c\"/>");
+         }},
+        {"an item with 30,000 unknown attributes",
+         [](const Magazine& m) {
+             std::string attributes;
+             for (int i = 0; i < 30000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+             m.document("<item name=\"c\"" + attributes + "/>");
+         }},
     };
     const struct {
         std::uint32_t width, height;
@@ -310,12 +325,39 @@ std::vector<Row> rows() {
                  m.document(repeat("<item image=\"data\\p.png\"/><item font=\"data\\p.png\"/>", 200));
              }});
     }
+    table.push_back({"a picture and a text visual scaled 1400 times", [](const Magazine& m) {
+                         quintora::test::TestImage image(16, 16);
+                         for (std::size_t i = 0; i < image.pixels.size(); ++i)
+                             image.pixels[i] = 0xFF000000u | (i * 997u);
+                         quintora::test::savePng(image, m.folder() + "/data/small.png");
+                         m.write("data/word.txt", "Word");
+                         m.document(
+                             "<item image=\"data\\small.png\" sx=\"1400\" sy=\"1400\"/>"
+                             "<item image=\"data\\small.png\" sx=\"-1400\" sy=\"900\" x=\"300\"/>"
+                             "<item image=\"data\\word.txt\" sx=\"1400\" sy=\"1400\"/>");
+                     }});
     table.push_back({"a BMP claiming 70000 x 70000", [](const Magazine& m) {
                          m.write("data/p.bmp", "BM" + std::string(12, '\0') + le(40, 4) + le(70000, 4) +
                                                    le(70000, 4) + le(1, 2) + le(32, 2) +
                                                    std::string(64, '\0'));
                          m.document(repeat("<item image=\"data\\p.bmp\"/>", 100));
                      }});
+    table.push_back({"a 100 MB document",
+                     [](const Magazine& m) { m.document(repeat("<item name=\"c\"/>\n", (100 << 20) / 17)); },
+                     {},
+                     [](const Magazine& m) {
+                         EXPECT_NE(m.errors().find("Mag data corrupted"), std::string::npos) << m.errors();
+                         EXPECT_NE(m.errors().find("larger than 64 MB"), std::string::npos) << m.errors();
+                     }});
+    table.push_back({"two million empty elements",
+                     [](const Magazine& m) { m.document(repeat("<item/>", 2000000)); },
+                     {},
+                     [](const Magazine& m) {
+                         EXPECT_NE(m.errors().find("more than 100000 elements"), std::string::npos)
+                             << m.errors();
+                     }});
+    table.push_back({"a document of line feeds at the size bound",
+                     [](const Magazine& m) { m.document(std::string((64 << 20) - 16, '\n')); }});
     const std::string fiftyMegabytes =
         repeat("alpha beta gamma delta epsilon zeta eta theta iota kappa\n", 900000);
     table.push_back({"a 50 MB text visual", [fiftyMegabytes](const Magazine& m) {
@@ -352,6 +394,29 @@ std::vector<Row> rows() {
                      [](const Magazine& m) {
                          EXPECT_FALSE(fs::exists(m.folder() + "/cfg")) << "settings stay out of the magazine";
                          EXPECT_TRUE(fs::exists(m.scratch("home/.config/Brenwick/Quintora/windowed")));
+                     }});
+    table.push_back({"a music folder of 10,000 links to one module",
+                     [](const Magazine& m) {
+                         fs::copy_file(QUINTORA_SOURCE_DIR "/data/Zelph Part/Harbour Lights.mod",
+                                       m.folder() + "/data/one.mod");
+                         fs::create_directories(m.folder() + "/data/Zelph Part");
+                         for (int i = 0; i < 10000; ++i) {
+                             fs::create_symlink("../one.mod", m.folder() + "/data/Zelph Part/" +
+                                                                  std::to_string(10000 + i) + ".mod");
+                         }
+                         m.document("<item name=\"c\"/>");
+                     },
+                     {},
+                     [](const Magazine& m) {
+                         const std::string out = Magazine::contents(m.scratch("stdout.txt"));
+                         std::size_t loads = 0;
+                         for (std::size_t at = out.find("Loading "); at != std::string::npos;
+                              at = out.find("Loading ", at + 1)) {
+                             ++loads;
+                         }
+                         EXPECT_GE(loads, 1u);
+                         EXPECT_LE(loads, 128u);
+                         EXPECT_NE(m.errors().find("are left out"), std::string::npos) << m.errors();
                      }});
     const struct {
         std::uint32_t rate;

@@ -136,6 +136,23 @@ TEST(CheckerTest, PrintingStopsAtTheCapAndCountsTheRest) {
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
 }
 
+// In ISO-2022-JP the second byte of "\x24\x22" is a quote, so its bytes cannot be scanned for markup: here
+// the scan would pair that byte with the next real quote and find "onClick" inside the image's value.
+// The finding stays on the line the parser gives for the element instead.
+TEST(CheckerTest, AFindingInADocumentWhoseTextUsesMarkupBytesIsNotPlacedInsideAValue) {
+    Magazine magazine;
+    magazine.write("data/Quintora.ZRK",
+                   "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?>\n<m>\n"
+                   "<item name=\"\x1b$B$\"\x1b(B \" image=\" onClick=\" onClick=\"Hide a\"/>\n</m>\n");
+    const std::vector<Finding> findings = check();
+    const auto unknown = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+        return f.message.find("'onClick' means nothing") != std::string::npos;
+    });
+    ASSERT_NE(unknown, findings.end()) << listed(findings);
+    EXPECT_EQ(unknown->at.line, 3) << listed(findings);
+    EXPECT_EQ(unknown->at.column, 1) << listed(findings);
+}
+
 // The player's check reads no file again that the start-up read: it takes the Playlist's scan, the text
 // the loader read and the effect cache's decode (which the first playing then takes). Every such file is
 // spoilt on disk after it was read, so a check or a play that opened it again would see the damage; the

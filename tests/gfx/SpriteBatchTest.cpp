@@ -1,6 +1,7 @@
 // Where a drawn sprite's texels land, and how colour, alpha and the scissor rectangle affect them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -146,6 +147,62 @@ TEST_F(SpriteBatchTest, ScissorRectangleClipsWhileTheTestIsOn) {
     frame = backBuffer();
     EXPECT_EQ(frame.at(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(frame.at(63, 63), 0xFFFFFFFFu);
+}
+
+// A 16 x 16 picture scaled 1400 times, plain, mirrored and under a scissor: only its visible part is drawn
+// (the software renderer would otherwise scale it into a surface of gigabytes), and every pixel away from a
+// texel edge shows the texel that lands there.
+TEST_F(SpriteBatchTest, AHugelyScaledPictureIsCutToTheTargetWithItsTexelsInPlace) {
+    TestImage image(16, 16);
+    for (int v = 0; v < 16; ++v) {
+        for (int u = 0; u < 16; ++u)
+            image.at(u, v) = 0xFF000080u | std::uint32_t(u * 16) << 16 | std::uint32_t(v * 16) << 8;
+    }
+    const std::string path = tempDir() + "/huge.png";
+    ASSERT_TRUE(savePng(image, path));
+    TextureEntry* texture = textureCache().acquire(path);
+    ASSERT_NE(texture, nullptr);
+    struct Case {
+        float scaleX, scaleY, translateX, translateY;
+        std::optional<PixelRect> scissor;
+    };
+    const Case cases[] = {
+        {1400, 1400, 300 - 7 * 1400, 500 - 9 * 1400, std::nullopt},
+        {-1400, 1400, 300 + 7 * 1400, 500 - 9 * 1400, std::nullopt},
+        {1400, -1400, 300 - 7 * 1400, 500 + 9 * 1400, PixelRect{100, 200, 900, 700}},
+        {1400, 3, 300 - 15 * 1400, 100, std::nullopt},
+        {1400, 0.0001f, 300 - 7 * 1400, 100, std::nullopt},  // thinner than a pixel: nothing shows
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scaleX << " x " << c.scaleY);
+        device().clearFrame(0xFF000000);
+        device().setScissorTest(c.scissor.has_value());
+        if (c.scissor) device().setScissorRect(*c.scissor);
+        SpriteBatch& batch = *device().spriteBatch;
+        ASSERT_TRUE(batch.begin());
+        batch.setTransform({c.scaleX, c.scaleY, c.translateX, c.translateY});
+        batch.draw(*texture, PixelRect{0, 0, 16, 16}, 0, 0, 0, 0, 0xFFFFFFFF);
+        batch.end();
+        device().setScissorTest(false);
+        const TestImage frame = backBuffer();
+        const PixelRect shown = c.scissor.value_or(PixelRect{0, 0, 1024, 768});
+        long wrong = 0;
+        for (int y = 0; y < 768; ++y) {
+            const float v = (static_cast<float>(y) + 0.5f - c.translateY) / c.scaleY;
+            for (int x = 0; x < 1024; ++x) {
+                const float u = (static_cast<float>(x) + 0.5f - c.translateX) / c.scaleX;
+                const bool inside = x >= shown.left && x < shown.right && y >= shown.top &&
+                                    y < shown.bottom && u >= 0 && u < 16 && v >= 0 && v < 16;
+                const bool nearEdge = std::fabs(u - std::round(u)) * std::fabs(c.scaleX) < 1.5f ||
+                                      std::fabs(v - std::round(v)) * std::fabs(c.scaleY) < 1.5f;
+                if (inside && nearEdge) continue;
+                const std::uint32_t expected =
+                    inside ? image.at(static_cast<int>(u), static_cast<int>(v)) : 0xFF000000u;
+                wrong += frame.at(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(SpriteBatchTest, BrokenPlacementsDrawNothingAndDoNotCrash) {

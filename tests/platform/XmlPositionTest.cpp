@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TempFolder.h"
+#include "platform/ContentSource.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlSourceMap.h"
 
@@ -86,6 +87,39 @@ TEST(XmlPositionTest, LoadFailuresSayWhy) {
 
     ASSERT_TRUE(document.load(folder.write("good.zrk", "<m/>")));
     EXPECT_EQ(document.error().kind, XmlError::Kind::None);
+}
+
+TEST(XmlPositionTest, DocumentsOverABoundAreRefusedSayingWhich) {
+    TempFolder folder;
+    XmlDocument document;
+    const auto repeated = [](const std::string& piece, std::size_t times) {
+        std::string text;
+        for (std::size_t i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    std::string twentyAttributes = "<a";
+    for (int i = 0; i < 20; ++i) twentyAttributes += " b" + std::to_string(i) + "=''";
+    twentyAttributes += "/>";
+    struct Case {
+        std::string text;
+        bool loads;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"<m>" + std::string(contentLimits::kDocumentBytes - 7, ' ') + "</m>", true, ""},
+        {"<m>" + std::string(contentLimits::kDocumentBytes - 6, ' ') + "</m>", false, "larger than 64 MB"},
+        {"<m>" + repeated("<a/>", kDocumentElementLimit - 1) + "</m>", true, ""},
+        {"<m>" + repeated("<a/>", kDocumentElementLimit) + "</m>", false, "more than 100000 elements"},
+        {"<m>" + repeated(twentyAttributes, kDocumentNodeLimit / 20) + "</m>", false,
+         "more than 1000000 elements and attributes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        EXPECT_EQ(document.load(folder.write("doc.zrk", c.text)), c.loads);
+        if (c.loads) continue;
+        EXPECT_EQ(document.error().kind, XmlError::Kind::Unreadable);
+        EXPECT_NE(document.error().message.find(c.says), std::string::npos) << document.error().message;
+    }
 }
 
 // A tag left open is reported where it was opened, not where the parser noticed (the end of the file or

@@ -81,7 +81,6 @@ LaunchChoices choicesFromQuery() {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) args.push_back(line);
     const ProgramOptions options = parseProgramOptions(args);
-    // The page neither watches its files nor runs a command line after the load.
     LaunchChoices choices;
     choices.windowed = options.windowed;
     choices.useSound = options.useSound;
