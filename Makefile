@@ -13,7 +13,7 @@ DESTDIR ?=
 TEST_ENV = SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
 # The browser build (emscripten from Debian): `make web MAGAZINE=DIR` puts the page, the module and DIR's
-# data/ into $(WEB_BUILD); `make web-serve` serves it on 127.0.0.1; `make web-test` checks it in
+# data/ with every other file of DIR its document reaches into $(WEB_BUILD); `make web-serve` serves it on 127.0.0.1; `make web-test` checks it in
 # headless Chromium and `make web-bench` measures it there. Emscripten's node steps need Debian's node
 # modules and node 20 without its fetch.
 WEB_BUILD ?= build-web
@@ -24,7 +24,7 @@ WEB_PORT ?= 8080
 FUZZ_BUILD ?= build-fuzz
 FUZZ_RUNS ?= 1000000
 
-.PHONY: all setup configure build run test test-asan bench lint clean fuzz fuzz-short soak install uninstall package demo screenshots web web-setup web-serve web-test web-bench
+.PHONY: all setup configure build run test test-asan bench lint clean fuzz fuzz-short soak install uninstall package demo screenshots web web-player web-setup web-serve web-test web-bench
 
 all: build
 
@@ -105,7 +105,7 @@ lint:
 # The prefix is part of what is installed (the desktop entry names the demo by its path), so each of
 # these configures the build for its own prefix first.
 install: setup configure
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DQUINTORA_WEB_PLAYER=$(dir $(WEB_PLAYER))
 	cmake --build $(BUILD) -j $(JOBS)
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD)
 
@@ -114,7 +114,7 @@ uninstall:
 	  -DDATADIR=$$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(BUILD)/CMakeCache.txt)/share -P cmake/Uninstall.cmake
 
 package: setup configure
-	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=/usr -DQUINTORA_WEB_PLAYER=$(dir $(WEB_PLAYER))
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && cpack -G DEB
 
@@ -123,23 +123,38 @@ web-setup:
 
 # The page's splash and icon are painted by the desktop build's artgen.
 web: web-setup configure
-	cmake --build $(BUILD) --target artgen facemetrics -j $(JOBS)
+	cmake --build $(BUILD) --target artgen facemetrics magazine-files -j $(JOBS)
 	@env $(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
 	  -DQUINTORA_WEB_DEPS=$(CURDIR)/$(WEB_BUILD)/deps/prefix \
 	  -DQUINTORA_ARTGEN=$(abspath $(BUILD))/tools/artgen/artgen \
 	  -DQUINTORA_FACEMETRICS=$(abspath $(BUILD))/tools/facemetrics/facemetrics >$(WEB_BUILD)/configure.log || \
 	  { cat $(WEB_BUILD)/configure.log; exit 1; }
 	env $(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS)
-	@tools/web/assemble $(WEB_BUILD) $(WEB_BUILD)/cmake/site $(MAGAZINE)
+	@tools/web/assemble $(WEB_BUILD) $(WEB_BUILD)/cmake/site "$(MAGAZINE)" $(BUILD)/tools/magazine-files/magazine-files
+
+# The archive page: the same build without a magazine of its own, playing what ?mag= names or the reader
+# drops onto it or chooses; also put in $(WEB_BUILD)/player, which `make install` and `make package` ship
+# as share/quintora/web for `quintora --export-web`.
+web-player:
+	@$(MAKE) --no-print-directory web MAGAZINE=
+	@rm -rf $(WEB_BUILD)/player && tools/web/assemble $(WEB_BUILD)/player $(WEB_BUILD)/cmake/site "" \
+	  $(BUILD)/tools/magazine-files/magazine-files
+
+# The browser player the install ships, where `make web-player` has built it.
+WEB_PLAYER = $(wildcard $(abspath $(WEB_BUILD))/player/index.html)
 
 web-serve: web
 	node tools/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
 
-# The browser test runs the demo magazine, whatever MAGAZINE the last `make web` put in place.
+# The browser test runs the demo magazine, whatever MAGAZINE the last `make web` put in place, and the
+# archive page of `make web-player` with the desktop player's --export-web.
 web-test:
-	@mkdir -p $(WEB_BUILD) && $(MAKE) --no-print-directory web MAGAZINE=$(CURDIR) >$(WEB_BUILD)/build.log 2>&1 || \
+	@mkdir -p $(WEB_BUILD) && { $(MAKE) --no-print-directory web-player && \
+	  $(MAKE) --no-print-directory web MAGAZINE=$(CURDIR); } >$(WEB_BUILD)/build.log 2>&1 || \
 	  { cat $(WEB_BUILD)/build.log; exit 1; }
-	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules node tools/web/test.mjs $(WEB_BUILD)
+	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules \
+	  QUINTORA_MAGAZINE_FILES=$(abspath $(BUILD))/tools/magazine-files/magazine-files \
+	  QUINTORA_BINARY=$(abspath $(BUILD))/quintora node tools/web/test.mjs $(WEB_BUILD)
 
 # The browser benchmarks on the demo: the sprite frame beside the desktop's bench_gfx (run again here),
 # the page load to the first page and the page's compressed size, each with its ratio to the target.

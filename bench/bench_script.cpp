@@ -21,6 +21,7 @@
 #include "script/DocumentLoader.h"
 #include "script/MacroEngine.h"
 #include "script/MacroTable.h"
+#include "script/WorkBudget.h"
 
 namespace {
 
@@ -231,7 +232,14 @@ bool doNothing(std::string, Vec3, Item*) {
     return false;
 }
 
+// A clock that stands still: the benchmark runs lines far faster than any magazine, and under the real
+// clock the time share would drop most of them, so that it would time dropped lines.
+double stillClock() {
+    return 0;
+}
+
 void BM_RunCommandLine(benchmark::State& state) {
+    setWorkClock(&stillClock);
     CommandRegistry registry;
     registry.add("Nop", &doNothing);
     registry.add("Other", &doNothing);
@@ -243,6 +251,7 @@ void BM_RunCommandLine(benchmark::State& state) {
         benchmark::DoNotOptimize(runCommandLine(line, Vec3{}, nullptr));
     }
     std::swap(registry, commandRegistry());
+    setWorkClock(nullptr);
     state.counters["lines_per_second"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

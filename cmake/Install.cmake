@@ -41,6 +41,12 @@ install(FILES ${packaging}/${QUINTORA_APP_ID}.mime.xml DESTINATION ${CMAKE_INSTA
 install(FILES ${generated}/${QUINTORA_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${generated}/quintora.1 ${generated}/quintora-fontgen.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/authoring.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quintora)
+# The browser player (`make web-player`), for `quintora --export-web`; its test pages stay behind.
+set(QUINTORA_WEB_PLAYER "" CACHE PATH "The assembled browser player to ship as share/quintora/web, if any")
+if(QUINTORA_WEB_PLAYER AND EXISTS "${QUINTORA_WEB_PLAYER}/index.html")
+  install(DIRECTORY ${QUINTORA_WEB_PLAYER}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quintora/web
+          PATTERN tests EXCLUDE PATTERN bench EXCLUDE PATTERN magazine-outside-data.txt EXCLUDE)
+endif()
 # The document's schema, for editors that complete and validate magazines.
 install(FILES ${CMAKE_SOURCE_DIR}/docs/quintora.xsd DESTINATION ${CMAKE_INSTALL_DATADIR}/quintora)
 foreach(size IN LISTS icon_sizes)

@@ -1,7 +1,7 @@
 // The real player on a virtual X server (Xvfb): from its start, with the launcher confirmed at once, to
-// its first drawn page, for the demo magazine, for the demo with 20,000 more items and for the demo with
-// 40 sound effects and 8 long tracks; and the CPU time of a still page beside a bare SDL loop that
-// presents at the frame loop's dash-pattern rate.
+// its first drawn page, for the demo magazine, for the same magazine zipped, for the demo with 20,000
+// more items and for the demo with 40 sound effects and 8 long tracks; and the CPU time of a still page
+// beside a bare SDL loop that presents at the frame loop's dash-pattern rate.
 //
 // The first page is caught by an item added to a copy of the demo's document. Its Load event starts a
 // timer that runs ExitApp in the first iteration of the frame loop (which still draws and presents its
@@ -19,6 +19,7 @@
 #include <sndfile.h>
 #include "PlayerProcess.h"
 #include "SoundFile.h"
+#include "testing/ZipMaker.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ struct FirstPageTimes {
     double fastest = -1;
 };
 
-FirstPageTimes firstPageMs(const VirtualDisplay& display, const fs::path& folder, int runs) {
+FirstPageTimes firstPageMs(const VirtualDisplay& display, const fs::path& folder, int runs,
+                           const std::vector<std::string>& args = {}) {
     TempFolder config;
     // In a window, with sound on (the launcher's default) through SDL's silent audio driver.
     writeSettings(config.path(), true, true);
@@ -74,7 +76,7 @@ FirstPageTimes firstPageMs(const VirtualDisplay& display, const fs::path& folder
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
         int output = -1;
-        pid_t pid = startPlayer(folder, config.path(), environment, &output);
+        pid_t pid = startPlayer(folder, config.path(), environment, &output, args);
         if (pid < 0) return {};
         std::string seen;
         char buffer[4096];
@@ -124,6 +126,51 @@ void FirstPageOfTheDemo(benchmark::State& state) {
     state.counters["ratio_to_love"] = demoFirstPageMs / kLoveFirstFrameMs;
 }
 BENCHMARK(FirstPageOfTheDemo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The magazine folder's files, links followed, as a zip with the magazine at its root.
+bool zipMagazine(const fs::path& folder, const fs::path& zip) {
+    std::vector<quintora::ZipMember> members;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::follow_directory_symlink, error),
+         end;
+         !error && it != end; it.increment(error)) {
+        if (!fs::is_regular_file(it->path())) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        members.push_back({it->path().lexically_relative(folder).string(),
+                           std::string((std::istreambuf_iterator<char>(in)), {})});
+    }
+    const std::string bytes = quintora::makeZip(members);
+    std::ofstream(zip, std::ios::binary) << bytes;
+    return !error && !bytes.empty();
+}
+
+void FirstPageOfTheDemoZipped(benchmark::State& state) {
+    VirtualDisplay display;
+    TempFolder magazine, archive;
+    const fs::path zip = archive.path() / "demo.zip";
+    if (display.name().empty() || !magazine.ok() || !archive.ok() || !makeMagazine(magazine.path(), 0) ||
+        !zipMagazine(magazine.path(), zip)) {
+        state.SkipWithError("no Xvfb or no magazine archive");
+        return;
+    }
+    double ms = 0;
+    FirstPageTimes times;
+    for (auto _ : state) {
+        times = firstPageMs(display, archive.path(), 7, {zip.string()});
+        ms = times.median;
+        if (ms < 0) {
+            state.SkipWithError("the player did not end normally");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["first_page_ms"] = ms;
+    state.counters["fastest_ms"] = times.fastest;
+    state.counters["demo_first_page_ms"] = demoFirstPageMs;
+    // Target: at most 1.2.
+    if (demoFirstPageMs > 0) state.counters["ratio_to_folder"] = ms / demoFirstPageMs;
+}
+BENCHMARK(FirstPageOfTheDemoZipped)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The demo with a music folder of 8 one-minute Ogg Vorbis tracks instead of its own and 40 three-second
 // Ogg Vorbis effects, each preloaded by a Load handler as magazines do: every one of these files is

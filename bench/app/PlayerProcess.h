@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace benchapp {
 
@@ -186,9 +187,11 @@ inline void useDisplay(const std::string& display) {
 
 // Starts the player in `folder` with the settings under `config`; `environment` is set on top of the
 // benchmark's own (for instance DISPLAY and the input script), an empty value removing the variable.
-// Output goes to /dev/null, or standard output to a pipe whose reading end is stored in `output`.
+// Output goes to /dev/null, or standard output to a pipe whose reading end is stored in `output`. `args`
+// is the player's command line.
 inline pid_t startPlayer(const fs::path& folder, const fs::path& config,
-                         const std::map<std::string, std::string>& environment, int* output = nullptr) {
+                         const std::map<std::string, std::string>& environment, int* output = nullptr,
+                         const std::vector<std::string>& args = {}) {
     int pipeFds[2] = {-1, -1};
     if (output && ::pipe(pipeFds) != 0) return -1;
     pid_t pid = ::fork();
@@ -210,7 +213,10 @@ inline pid_t startPlayer(const fs::path& folder, const fs::path& config,
             std::freopen("/dev/null", "w", stdout);
         }
         std::freopen("/dev/null", "w", stderr);
-        ::execl(QUINTORA_BINARY, QUINTORA_BINARY, static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(QUINTORA_BINARY)};
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(QUINTORA_BINARY, argv.data());
         ::_exit(127);
     }
     if (output) {

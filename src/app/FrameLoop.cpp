@@ -79,8 +79,14 @@ FrameReport FrameLoop::step() {
         app_.linePattern = pattern;
     }
     bool draw = firstFrame || scene.redrawNeeded || (patternChanged && outlineOnScreen());
-    // A hidden window shows nothing; a pending redraw waits for it to be shown again.
-    if (!draw || !visible_) return report;
+    if (!draw) return report;
+    report.walked = true;
+    // A hidden window shows nothing, but the document still sees the frame: the walk that lists the drawn
+    // Items (events go to them) and the hover test run as when it is shown. Being shown asks for a frame.
+    if (!visible_) {
+        walkScene();
+        return report;
+    }
     report.drawn = true;
     drawFrame();
     return report;
@@ -111,6 +117,25 @@ void FrameLoop::handleEvents() {
     }
 }
 
+void FrameLoop::walkScene() {
+    SceneState& scene = sceneState();
+    scene.redrawNeeded = false;
+    drawScene(false);
+    sceneWalked();
+}
+
+void FrameLoop::sceneWalked() {
+    SceneState& scene = sceneState();
+    outlineDrawn_ = scene.highlightAll || targetDrawn(scene);
+    float x = 0, y = 0;
+    if (events_.pointer(x, y)) {
+        // A zero-sized drawable area leaves mousePos where it was; the hover test still runs.
+        documentPointFromScreen(x, y, scene.mousePos);
+        if (app_.cursorSprite) app_.cursorSprite->pos = scene.mousePos;
+        updateHover();
+    }
+}
+
 void FrameLoop::drawFrame() {
     SceneState& scene = sceneState();
     GraphicsDevice& device = graphics();
@@ -135,16 +160,9 @@ void FrameLoop::drawFrame() {
     }
 
     if (device.clearFrame(0xFF000000u) && device.beginScene()) {
-        drawScene();
-        outlineDrawn_ = scene.highlightAll || targetDrawn(scene);
+        drawScene(true);
         if (hook_) hook_->drawOverlay();
-        float x = 0, y = 0;
-        if (events_.pointer(x, y)) {
-            // A zero-sized drawable area leaves mousePos where it was; the hover test still runs.
-            documentPointFromScreen(x, y, scene.mousePos);
-            if (app_.cursorSprite) app_.cursorSprite->pos = scene.mousePos;
-            updateHover();
-        }
+        sceneWalked();
         if (app_.cursorSprite) app_.cursorSprite->draw(true, nullptr);
         device.endScene();
         if (!screenshotPath_.empty()) {

@@ -1,6 +1,7 @@
 // The frame loop: one iteration per step(), paced by a Clock, fed by an EventSource, drawing only when a
-// redraw was asked for or the dash pattern changed while a dashed outline is on screen, and never while
-// the window is hidden or minimised. Tests step it with a clock and events of their own.
+// redraw was asked for or the dash pattern changed while a dashed outline is on screen. While the window
+// is hidden or minimised those frames still walk the scene and test the hover, without drawing pixels.
+// Tests step it with a clock and events of their own.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct FrameReport {
     std::int32_t frameTime = 0;  // ms since the previous reading, with 32-bit wrap-around
     std::uint32_t sleptMs = 0;   // the sleep asked of the clock (0: none)
     double timerStep = 0;        // seconds given to the timers
+    bool walked = false;         // a frame was due: drawn when shown, walked without pixels when hidden
     bool drawn = false;          // the frame was drawn (whether or not the device let it show)
 };
 
@@ -53,6 +55,10 @@ class FrameLoop {
   private:
     void handleEvents();
     void drawFrame();
+    // A frame of a hidden window: the scene walk and the hover test, no pixels.
+    void walkScene();
+    // What follows the scene walk in every frame: the outline state and the hover test.
+    void sceneWalked();
     // True when the picture holds a dashed outline, or the next frame would draw one: only then does a
     // new dash pattern change what is seen.
     bool outlineOnScreen() const;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "gfx/GraphicsDevice.h"
+#include "scene/Command.h"
 #include "scene/SceneFrame.h"
 #include "scene/SceneState.h"
 
@@ -116,23 +117,31 @@ void handleRunEvent(AppState& app, const InputEvent& event, bool (*reload)()) {
     SceneState& scene = sceneState();
     using T = InputEvent::Type;
     switch (event.type) {
-        case T::KeyDown:
+        case T::KeyDown: {
+            const ReaderInput reader;
             handleKeyDown(app, event.key, reload);
             break;
-        case T::KeyUp:
+        }
+        case T::KeyUp: {
+            const ReaderInput reader;
             handleKeyUp(app, event.key);
             break;
+        }
         case T::MouseMove:
             scene.submitTarget = nullptr;
             scene.redrawNeeded = true;
             break;
         case T::MouseDown:
-        case T::MouseUp:
+        case T::MouseUp: {
+            const ReaderInput reader;
             handleButton(event.button, event.type == T::MouseDown);
             break;
-        case T::Wheel:
+        }
+        case T::Wheel: {
+            const ReaderInput reader;
             handleWheel(app, event.wheelDelta);
             break;
+        }
         case T::Quit:
         case T::CloseRequest:
             scene.quitRequested = true;

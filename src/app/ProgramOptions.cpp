@@ -33,6 +33,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
     bool checkOnly = false;  // an option that means something to --check alone
     bool haveMagazine = false;
     bool optionsEnded = false;
+    bool exportWeb = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (!optionsEnded && arg.starts_with("-") && arg != "-") {
@@ -66,6 +67,11 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
                 checkOnly = true;
             } else if (arg.starts_with("--format=")) {
                 return usageError("unknown format " + arg.substr(9) + " (text or json)");
+            } else if (arg == "--export-web") {
+                if (i + 1 == args.size() || args[i + 1].empty())
+                    return usageError("--export-web needs a folder OUT");
+                exportWeb = true;
+                options.exportTo = args[++i];
             } else if (arg == "--help" || arg == "-h") {
                 help = true;
             } else if (arg == "--version") {
@@ -81,6 +87,7 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
         options.magazine = arg;
         haveMagazine = true;
     }
+    if (exportWeb && check) return usageError("--export-web and --check do not go together");
     if (checkOnly && !check && !help && !version) return usageError("--list and --format go with --check");
     if (options.check.listItems && options.check.format == CheckOptions::Format::Json) {
         return usageError("--list prints a table, which has no JSON form; leave out one of them");
@@ -91,6 +98,8 @@ ProgramOptions parseProgramOptions(const std::vector<std::string>& args) {
         options.action = ProgramOptions::Action::Version;
     } else if (check) {
         options.action = ProgramOptions::Action::Check;
+    } else if (exportWeb) {
+        options.action = ProgramOptions::Action::ExportWeb;
     }
     return options;
 }
@@ -115,6 +124,8 @@ std::string usageText() {
            "  --list          with --check: then a table of the items, with the lines of each text\n"
            "                  item and the oy at which its last line reaches the bottom of its box\n"
            "  --format=json   with --check: the findings as one JSON array for editors\n"
+           "  --export-web OUT  write the browser player and MAGAZINE (a folder or a zip) into the\n"
+           "                  new folder OUT, for any static web server\n"
            "  --help          show this text\n"
            "  --version       show the version\n"
            "\n"

@@ -13,13 +13,14 @@ namespace quintora {
 inline constexpr int kExitUsage = 2;
 
 struct ProgramOptions {
-    enum class Action { Run, Check, Help, Version, UsageError };
+    enum class Action { Run, Check, ExportWeb, Help, Version, UsageError };
     Action action = Action::Run;
     // --windowed / --fullscreen and --sound / --no-sound: this run only, never stored. Unset: the stored
     // setting.
     std::optional<bool> windowed;
     std::optional<bool> useSound;
     bool noLauncher = false;
+    std::string exportTo;  // --export-web OUT: the folder to write the browser player and the magazine to
     bool watch = false;    // --watch: reload when a file of the magazine changes
     std::string runLine;   // --run COMMANDS: run once after the load (with --watch, after reloads too)
     CheckOptions check;    // --list and --format=text|json; only with --check

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/ArchiveMagazine.h"
 #include "app/ProgramOptions.h"
 #include "app/Startup.h"
+#include "app/WebExport.h"
 #include "check/CheckCommand.h"
+#include "check/DocumentChecker.h"
 
 int main(int argc, char** argv) {
     using namespace quintora;
@@ -23,18 +26,38 @@ int main(int argc, char** argv) {
         case ProgramOptions::Action::Version:
             std::fputs(versionText().c_str(), stdout);
             return kExitNormal;
+        case ProgramOptions::Action::ExportWeb:
+            return runWebExport(options.exportTo, options.magazine, installedWebPlayer());
         case ProgramOptions::Action::Run:
         case ProgramOptions::Action::Check:
             break;
     }
     std::string folder;
     std::string whyNot;
-    if (!magazineFolder(options.magazine, folder, whyNot) || ::chdir(folder.c_str()) != 0) {
+    std::vector<Finding> refused;
+    std::string archiveRoot;
+    if (isZipFile(options.magazine)) {
+        // A zip is read, never written back, so there is nothing of it to watch for changes.
+        if (options.watch) {
+            std::fprintf(stderr, "quintora: --watch needs a magazine folder, not the zip %s\n",
+                         options.magazine.c_str());
+            return kExitUsage;
+        }
+        if (!useArchiveMagazine(options.magazine, refused, archiveRoot, whyNot)) {
+            std::fprintf(stderr, "%s\n", whyNot.c_str());
+            return kExitUsage;
+        }
+    } else if (!magazineFolder(options.magazine, folder, whyNot) || ::chdir(folder.c_str()) != 0) {
         std::fprintf(stderr, "%s\n",
                      whyNot.empty() ? ("quintora: cannot enter " + folder).c_str() : whyNot.c_str());
         return kExitUsage;
     }
-    if (options.action == ProgramOptions::Action::Check) return runCheckCommand(stdout, options.check);
+    // Findings name the document by its entry in the archive, top folder included.
+    if (options.action == ProgramOptions::Action::Check)
+        return runCheckCommand(stdout, options.check, refused,
+                               archiveRoot.empty() ? "" : archiveRoot + documentDisplayName());
+    for (const Finding& finding : refused)
+        std::fprintf(stderr, "quintora: %s\n", formatFinding(finding).c_str());
     return runQuintora(LaunchChoices{options.windowed, options.useSound, options.noLauncher, options.watch,
                                      options.runLine});
 }

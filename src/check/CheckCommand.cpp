@@ -8,8 +8,12 @@
 
 namespace quintora {
 
-int runCheckCommand(std::FILE* out, const CheckOptions& options) {
-    const std::vector<Finding> findings = checkDocumentFile(kDocumentPath, documentDisplayName());
+int runCheckCommand(std::FILE* out, const CheckOptions& options, const std::vector<Finding>& before,
+                    const std::string& documentName) {
+    std::vector<Finding> findings = before;
+    const std::vector<Finding> document =
+        checkDocumentFile(kDocumentPath, documentName.empty() ? documentDisplayName() : documentName);
+    findings.insert(findings.end(), document.begin(), document.end());
     if (options.format == CheckOptions::Format::Json) {
         std::fprintf(out, "%s\n", findingsAsJson(findings).c_str());
         std::fflush(out);

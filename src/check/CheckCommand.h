@@ -2,6 +2,10 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
+
+#include "check/Finding.h"
 
 namespace quintora {
 
@@ -16,7 +20,10 @@ struct CheckOptions {
 };
 
 // Prints every finding on `out` (one a line, or as one JSON array) and, when asked, the items; returns
-// the exit code. Opens no window and no audio device.
-int runCheckCommand(std::FILE* out, const CheckOptions& options = {});
+// the exit code. `before` comes first (what was found about the magazine's container, such as an
+// archive's refused entries), then the document's, named `documentName` (the player's name for the
+// document when empty). Opens no window and no audio device.
+int runCheckCommand(std::FILE* out, const CheckOptions& options = {}, const std::vector<Finding>& before = {},
+                    const std::string& documentName = "");
 
 }  // namespace quintora

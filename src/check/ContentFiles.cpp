@@ -2,6 +2,7 @@
 #include "check/ContentFiles.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "audio/ModuleSource.h"
@@ -25,6 +26,18 @@ bool isStreamName(const std::string& path) {
     return path.size() >= 4 && (path.ends_with(".mp3") || path.ends_with(".ogg"));
 }
 
+// Whether the source's name for a file is the name as written, separators aside. A source may name it
+// from further out (an archive's entry names start with the magazine's top folder), so only the written
+// part is compared.
+bool spelledAsWritten(std::string resolved, std::string written) {
+    std::replace(resolved.begin(), resolved.end(), '\\', '/');
+    std::replace(written.begin(), written.end(), '\\', '/');
+    if (resolved == written) return true;
+    const std::string tail = std::filesystem::path(written).lexically_normal().generic_string();
+    const std::string path = std::filesystem::path(resolved).lexically_normal().generic_string();
+    return path == tail || (path.size() > tail.size() && path.ends_with("/" + tail));
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
@@ -44,10 +57,8 @@ FileCheck locateContentFile(const std::string& name, bool opened) {
             result.why = describe(status);
         return result;
     }
-    std::string asWritten = name;
-    std::replace(asWritten.begin(), asWritten.end(), '\\', '/');
     std::string resolved;
-    if (contentSource().locate(name, resolved) == ContentStatus::Found && resolved != asWritten) {
+    if (contentSource().locate(name, resolved) == ContentStatus::Found && !spelledAsWritten(resolved, name)) {
         result.foundAs = resolved;
     }
     return result;
@@ -118,6 +129,7 @@ bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, st
     MusicBudget budget;
     for (const std::string& name : musicFolderFiles(folder)) {
         const std::string path = folder + name;
+        musicFiles_.insert(path);
         if (!budget.admits(path)) {
             musicLeftOut_ = name;
             break;
@@ -140,6 +152,15 @@ bool ContentFiles::scanMusic(const std::string& folder, std::map<std::string, st
         }
     }
     return true;
+}
+
+std::set<std::string> ContentFiles::named() const {
+    std::set<std::string> names = musicFiles_;
+    names.insert(executables_.begin(), executables_.end());
+    for (const auto* files : {&images_, &texts_, &sounds_}) {
+        for (const auto& [name, check] : *files) names.insert(name);
+    }
+    return names;
 }
 
 }  // namespace quintora

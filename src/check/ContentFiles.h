@@ -39,6 +39,12 @@ class ContentFiles {
     const std::set<std::string>& tracks() const { return tracks_; }
     // The file at which scanMusic stopped, as the player's scan does, for its bounds; empty when none.
     const std::string& musicLeftOut() const { return musicLeftOut_; }
+    // A file Execute hands to the desktop: only noted, since any kind of file may be opened.
+    void executable(const std::string& name) { executables_.insert(name); }
+
+    // Every file the document names or the music folder holds, as written (the music folder's files as
+    // the folder's name followed by theirs), whether or not it opens: what a copy of the magazine needs.
+    std::set<std::string> named() const;
 
   private:
     std::map<std::string, FileCheck> images_;
@@ -46,6 +52,8 @@ class ContentFiles {
     std::map<std::string, FileCheck> sounds_;
     std::set<std::string> tracks_;
     std::string musicLeftOut_;
+    std::set<std::string> musicFiles_;
+    std::set<std::string> executables_;
 };
 
 // The path that opens for `name` and whether it is the name as written: Missing when nothing opens.

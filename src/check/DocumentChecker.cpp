@@ -43,6 +43,7 @@ class DocumentWalk {
         checkFixedFiles(music, brokenTracks);
         return model_.takeFindings();
     }
+    std::set<std::string> namedFiles() { return model_.files().named(); }
 
   private:
     // The loader's order and nesting: top-level items are those whose parent element is no item.
@@ -234,8 +235,9 @@ class DocumentWalk {
         return reportFile(model_.files().text(name), name, what, element.attributePosition("image"));
     }
 
-    // A bitmap font has only the Windows-1252 cells, so characters of a UTF-8 article outside them draw
-    // as "?". Points at the first one in the text file, since that is where the author fixes it.
+    // A bitmap font has only the Windows-1252 cells, so characters outside them of an article marked as
+    // UTF-8 draw as "?" (an unmarked one with such a character is drawn byte for byte, CellText.h). Points
+    // at the first one in the text file, since that is where the author fixes it.
     void checkCells(const std::string& name, const XmlElement& element) {
         const std::string text = readTextFile(name);
         const CellText cells = toCellText(text);
@@ -348,6 +350,14 @@ std::vector<Finding> checkDocument(const XmlDocument& document, const std::strin
     if (!root) return {loadFailureFinding(document.error(), file)};
     DocumentWalk walk(file);
     return walk.run(root);
+}
+
+std::set<std::string> namedFiles(const XmlDocument& document) {
+    const XmlElement root = document.root();
+    if (!root) return {};
+    DocumentWalk walk(documentDisplayName());
+    walk.run(root);
+    return walk.namedFiles();
 }
 
 Finding loadFailureFinding(const XmlError& error, const std::string& file) {

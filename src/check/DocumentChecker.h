@@ -4,6 +4,7 @@
 // it on every load and `quintora --check` can run it alone.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ namespace quintora {
 // and the music folder. Paths resolve against the working directory, as the player's do. `file` names
 // the document in the findings.
 std::vector<Finding> checkDocument(const XmlDocument& document, const std::string& file);
+
+// Every content file the document names, as written, found by the same walk as the findings: pictures,
+// texts, sound effects, Execute's files, the cursor and the music folder's files. Empty when the
+// document did not load.
+std::set<std::string> namedFiles(const XmlDocument& document);
 
 // The finding for a document that did not load: not found (with the path looked for), unreadable, or
 // malformed (with the parser's message and position).

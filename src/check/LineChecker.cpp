@@ -228,6 +228,7 @@ void LineChecker::checkBuiltin(const std::string& name, const std::string& args,
     } else if (name == "PlayTrack") {
         checkPlayTrack(args, site);
     } else if (name == "Execute") {
+        model_.files().executable(args);
         checkExecute(args, site);
     }
 }

@@ -31,11 +31,14 @@ bool cellOf(char32_t code, char& cell) {
 
 bool isUtf8Text(std::string_view fileText) {
     if (fileText.starts_with(kByteOrderMark)) return true;
+    // Without the mark, Windows-1252 text can pass for UTF-8 by chance ("CAF\xC9\x85" decodes to
+    // "CAF" and U+0245); a character that no cell draws says that the bytes were not meant as UTF-8.
     bool multibyte = false;
     char32_t code = 0;
+    char cell = 0;
     for (std::size_t at = 0; at < fileText.size();) {
         const std::size_t length = decodeUtf8(fileText, at, code);
-        if (length == 0) return false;
+        if (length == 0 || !cellOf(code, cell)) return false;
         multibyte = multibyte || length > 1;
         at += length;
     }

@@ -7,7 +7,8 @@ namespace quintora {
 
 namespace {
 CommandRunner installedRunner = nullptr;
-}
+bool readerInput = false;
+}  // namespace
 
 void setCommandRunner(CommandRunner runner) {
     installedRunner = runner;
@@ -21,6 +22,18 @@ bool runCommands(const CommandLine& line, Vec3 position, Item* sender) {
 bool runUnattached(const CommandLine& line) {
     runCommands(line, sceneState().mousePos, nullptr);
     return true;
+}
+
+ReaderInput::ReaderInput() : outer_(!readerInput) {
+    readerInput = true;
+}
+
+ReaderInput::~ReaderInput() {
+    if (outer_) readerInput = false;
+}
+
+bool readerInputRunning() {
+    return readerInput;
 }
 
 }  // namespace quintora

@@ -30,4 +30,20 @@ bool runCommands(const CommandLine& line, Vec3 position, Item* sender);
 // Runs `line` with the current mouse position and no sender, as timers do; always true.
 bool runUnattached(const CommandLine& line);
 
+// Marks the lines run while it exists as the reader's own: those of a key, click or wheel event. The
+// engine never drops them for the time share that cuts floods of timer and event lines.
+class ReaderInput {
+  public:
+    ReaderInput();
+    ~ReaderInput();
+    ReaderInput(const ReaderInput&) = delete;
+    ReaderInput& operator=(const ReaderInput&) = delete;
+
+  private:
+    bool outer_;
+};
+
+// True while a ReaderInput exists.
+bool readerInputRunning();
+
 }  // namespace quintora

@@ -5,11 +5,12 @@
 
 namespace quintora {
 
-void drawScene() {
+void drawScene(bool render) {
     SceneState& state = sceneState();
     state.drawnItems.clear();
     const Sprite* highlight = state.highlightAll ? everyItem() : state.submitTarget;
-    for (auto it = state.rootItems.rbegin(); it != state.rootItems.rend(); ++it) (*it)->draw(true, highlight);
+    for (auto it = state.rootItems.rbegin(); it != state.rootItems.rend(); ++it)
+        (*it)->draw(render, highlight);
 }
 
 Item* updateHover() {

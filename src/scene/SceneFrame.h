@@ -8,8 +8,9 @@ namespace quintora {
 
 // Empties drawnItems and draws rootItems from the back to the front, outlining every Item when
 // highlightAll is on and otherwise the submitTarget. Afterwards drawnItems lists the drawn Items topmost
-// first. The caller has begun the scene on the device.
-void drawScene();
+// first. The caller has begun the scene on the device. Without `render` the pictures and texts are left
+// out (a hidden window) while drawnItems comes out the same.
+void drawScene(bool render = true);
 
 // Finds the Item under mousePos (the first hit among the drawn top-level Items, topmost first) and, when
 // it differs from hoveredItem, sends HoverOff to the old one and then HoverOn to the new one before

@@ -47,6 +47,10 @@ void TextItem::drawText() {
             const float cut = k == first ? std::fmod(srcOffset.y, cellH) : 0.0f;
             float penX = 0;
             float drawX = 0;
+            // Where the layout puts the next character: drawX without the one-pixel shifts of first-column
+            // glyphs, which the line breaking does not count. The line ends by it, so that each character
+            // the breaking placed on the line is drawn.
+            float layoutX = 0;
             for (const char c : line(k)) {
                 const auto code = static_cast<unsigned char>(c);
                 const int col = code % 16;
@@ -66,7 +70,8 @@ void TextItem::drawText() {
                 batch.setTransform(transform);
                 batch.draw(*image, source, center.x, center.y, drawX, lineY, color);
                 drawX += gw;
-                if (drawX > size.x) break;
+                layoutX += gw;
+                if (layoutX > size.x) break;
             }
             lineY += cellH - cut;
         }

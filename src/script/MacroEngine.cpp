@@ -21,7 +21,7 @@ WorkBudget budget;
 class NestingLevel {
   public:
     explicit NestingLevel(const CommandLine& line) {
-        if (nesting == 0) budget.begin(line);
+        if (nesting == 0) budget.begin(line, readerInputRunning());
         ++nesting;
         if (nesting > kMaxCommandNesting) runaway = true;
     }

@@ -14,8 +14,14 @@ constexpr std::size_t kQuotedLength = 60;
 // A document has few lines that overrun; past this many distinct ones nothing more is said.
 constexpr std::size_t kMaxReportedLines = 64;
 
-double secondsNow() {
+double steadySeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+WorkClock workClock = &steadySeconds;
+
+double secondsNow() {
+    return workClock();
 }
 
 std::string quoted(const std::string& text) {
@@ -24,7 +30,11 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-void WorkBudget::begin(const std::string& line) {
+void setWorkClock(WorkClock clock) {
+    workClock = clock != nullptr ? clock : &steadySeconds;
+}
+
+void WorkBudget::begin(const std::string& line, bool reader) {
     // Only the start is ever quoted; a line can be megabytes long.
     line_.assign(line, 0, kQuotedLength + 1);
     commands_ = 0;
@@ -36,7 +46,8 @@ void WorkBudget::begin(const std::string& line) {
         windowCommands_ = 0;
         reportedInWindow_ = false;
     }
-    outOfTime_ = windowCommands_ >= kTimeShareAfterCommands && windowBusy_ > kMaxBusyPerSecond;
+    reader_ = reader;
+    outOfTime_ = !reader_ && windowCommands_ >= kTimeShareAfterCommands && windowBusy_ > kMaxBusyPerSecond;
 }
 
 void WorkBudget::end() {
@@ -48,7 +59,11 @@ bool WorkBudget::spendCommand() {
     ++windowCommands_;
     // The clock is read now and then only, counting the commands of all lines: a command costs about as
     // much as reading it, and a line may be short.
-    if (++sinceClock_ % 1024 == 0 && windowCommands_ >= kTimeShareAfterCommands) {
+    if (++sinceClock_ % 1024 != 0) return true;
+    if (reader_) {
+        // What other lines spent never cuts the reader's line, but one that floods by itself is a flood.
+        if (commands_ >= kTimeShareAfterCommands) outOfTime_ = secondsNow() - lineStart_ > kMaxBusyPerSecond;
+    } else if (windowCommands_ >= kTimeShareAfterCommands) {
         outOfTime_ = windowBusy_ + (secondsNow() - lineStart_) > kMaxBusyPerSecond;
     }
     return !outOfTime_;

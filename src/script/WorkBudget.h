@@ -8,7 +8,14 @@
 // and each tick spending its own budget would stall the frame for minutes; a time budget holds on a slow
 // machine and in a sanitizer build as well. The count keeps it to such floods: a magazine's own lines run
 // a few hundred commands a second, and one slow command among them (the first play of a long sound) must
-// not cost the lines after it.
+// not cost the lines after it. The reader's own lines (a key, a click, the wheel) are never cut by what
+// other lines spent of the time share: it is there to stop floods, and what the reader asks for must
+// happen. Their per-line bounds hold as for every line, a reader's line that alone runs a hundred
+// thousand commands for more than a quarter of a second is a flood and is cut as one, and their time
+// counts toward the second's share of the lines after them.
+//
+// The time share reads its clock through a seam (setWorkClock), so that tests give it a clock of their own
+// and count the same on any machine.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +23,12 @@
 #include <string>
 
 namespace quintora {
+
+// Seconds on a monotonic clock, for the time share.
+using WorkClock = double (*)();
+
+// Makes every WorkBudget read `clock`; null gives back the steady clock of the machine.
+void setWorkClock(WorkClock clock);
 
 class WorkBudget {
   public:
@@ -25,12 +38,12 @@ class WorkBudget {
     static constexpr std::uint64_t kTimeShareAfterCommands = 100000;
 
     // A new outermost line starts with the whole budget of its own; end() adds its running time to the
-    // current second's.
-    void begin(const std::string& line);
+    // current second's. A line of the `reader` runs whatever the other lines spent of the time share.
+    void begin(const std::string& line, bool reader);
     void end();
     // Counts one command; false once more than kMaxCommands have run in this line, or once lines have
     // run kTimeShareAfterCommands commands and for more than kMaxBusyPerSecond of the current second
-    // (looked at when a line begins and every 1024 commands).
+    // (looked at when a line begins and every 1024 commands); for a reader's line, once it alone has.
     bool spendCommand();
     // Starts a fresh second (start-up and tests).
     void resetWindow();
@@ -51,6 +64,7 @@ class WorkBudget {
     std::uint64_t windowCommands_ = 0;  // commands lines have run since windowStart_
     std::uint64_t sinceClock_ = 0;
     bool outOfTime_ = false;
+    bool reader_ = false;
     bool reportedInWindow_ = false;
     std::size_t textLeft_ = kMaxExpandedText;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -177,6 +178,73 @@ TEST_F(FrameLoopTest, NothingIsDrawnWhileTheWindowIsHidden) {
     sceneState().redrawNeeded = false;
     events.send(InputEvent::Type::Shown);
     EXPECT_TRUE(loop.step().drawn) << "being shown again asks for a frame";
+}
+
+// A chain of pages as a slideshow builds it: Right on the page shown hides it and shows the next. It is
+// sent to the drawn Items once per frame, as a timer's SendEvent would, so each step reaches the next page
+// only when the frame before it listed the page now shown. Hidden or not, the pages are walked and hovered
+// at the same frames; only the pixels are left out.
+std::vector<Item*>& chainPages() {
+    static std::vector<Item*> pages;
+    return pages;
+}
+
+bool chainRunner(CommandLine line, Vec3 at, Item* sender) {
+    recordingRunner(line, at, sender);
+    if (line != "+next") return line.starts_with("+");
+    auto& pages = chainPages();
+    const auto it = std::find(pages.begin(), pages.end(), sender);
+    if (it == pages.end() || it + 1 == pages.end()) return true;
+    sender->shown = false;
+    (*(it + 1))->shown = true;
+    sceneState().redrawNeeded = true;
+    return true;
+}
+
+TEST_F(FrameLoopTest, AHiddenWindowWalksTheSceneAndTestsTheHoverAsAShownOne) {
+    struct Run {
+        std::vector<std::string> lines;
+        std::vector<bool> walked;
+        std::string reached;
+    };
+    auto run = [&](bool hidden) {
+        TearDown();
+        SetUp();
+        setCommandRunner(&chainRunner);
+        chainPages().clear();
+        for (int i = 0; i < 6; ++i) {
+            Item* page = item("P" + std::to_string(i), 0, 0, 100, 100);
+            page->onRight = "+next";
+            page->onHoverOn = "+hoveron";
+            page->shown = i == 0;
+            chainPages().push_back(page);
+        }
+        events.x = 50;
+        events.y = 50;
+        FrameLoop loop(app, clock, events, 0, nullptr);
+        Run result;
+        EXPECT_TRUE(loop.step().drawn);
+        if (hidden) events.send(InputEvent::Type::Hidden);
+        for (int i = 0; i < 12; ++i) {
+            clock.time += 7;
+            const FrameReport report = loop.step();
+            EXPECT_FALSE(hidden && report.drawn) << "no pixels while hidden, step " << i;
+            result.walked.push_back(report.walked);
+            dispatchToDrawn(kRight);
+        }
+        result.lines = runs();
+        for (Item* page : chainPages()) {
+            if (page->shown) result.reached = page->name;
+        }
+        return result;
+    };
+    const Run shown = run(false);
+    const Run hidden = run(true);
+    EXPECT_EQ(shown.reached, "P5");
+    EXPECT_EQ(hidden.reached, shown.reached);
+    EXPECT_EQ(hidden.lines, shown.lines);
+    EXPECT_EQ(hidden.walked, shown.walked);
+    EXPECT_EQ(std::count(shown.lines.begin(), shown.lines.end(), "P3:+hoveron"), 1);
 }
 
 TEST_F(FrameLoopTest, HoverOffComesBeforeHoverOn) {

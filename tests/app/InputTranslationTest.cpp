@@ -8,6 +8,11 @@
 
 #include "AppFixture.h"
 #include "app/InputTranslation.h"
+#include "script/CommandRegistry.h"
+#include "script/MacroEngine.h"
+#include "script/WorkBudget.h"
+#include "timers/TimerCommands.h"
+#include "timers/TimerList.h"
 
 namespace quintora::apptest {
 namespace {
@@ -198,6 +203,52 @@ bool reloadCalled = false;
 bool recordReload() {
     reloadCalled = true;
     return true;
+}
+
+// The engine's time share read from a clock that the flood's own commands move, 5 us each.
+double floodSeconds = 0;
+double floodClock() {
+    return floodSeconds;
+}
+int ticks = 0;
+bool tick(std::string, Vec3, Item*) {
+    floodSeconds += 5e-6;
+    return ++ticks > 0;
+}
+int keysHandled = 0;
+bool key(std::string, Vec3, Item*) {
+    return ++keysHandled > 0;
+}
+
+// Eight timers at full speed spend the second's time share within two frames; the reader's key presses
+// in the frames after that are handled, every one, while the timers' lines stay cut.
+TEST_F(InputTranslation, EveryKeyOfTheReaderIsHandledDuringATimerFlood) {
+    floodSeconds = 100;
+    setWorkClock(&floodClock);
+    commandRegistry() = CommandRegistry{};
+    commandRegistry().add("", nullptr);
+    commandRegistry().add("SetTimer", &commands::SetTimer);
+    commandRegistry().add("Tick", &tick);
+    commandRegistry().add("Key", &key);
+    installCommandEngine();
+    for (int t = 0; t < 8; ++t)
+        runCommandLine("SetTimer flood" + std::to_string(t) + " 0 100000000 Tick", {}, nullptr);
+    top->onRight = "Key";
+    ticks = 0;
+    keysHandled = 0;
+    ::testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 9; ++frame) {
+        timerList().advance(0.033);
+        floodSeconds += 0.001;
+        if (frame >= 2) handleRunEvent(app, keyEvent(kKeyRight));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(keysHandled, 7);
+    EXPECT_LT(ticks, 3 * kMaxAllTicksPerAdvance) << "the flood was cut";
+    EXPECT_NE(said.find("Command line stopped at \"Tick\""), std::string::npos) << said;
+    timerList().discardAll();
+    commandRegistry() = CommandRegistry{};
+    setWorkClock(nullptr);
 }
 
 TEST_F(InputTranslation, ProgramKeys) {

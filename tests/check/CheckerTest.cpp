@@ -48,8 +48,12 @@ class Magazine {
         fontgen::writePng(folder_.path() + "/data/font40.png", fontgen::ArgbImage(40, 40, 0xFFFFFFFFu));
         fontgen::writePng(folder_.path() + "/data/font16.png", fontgen::ArgbImage(16, 16, 0xFFFFFFFFu));
         folder_.write("data/page.txt", "Some text for a page.\r\n");
-        // UTF-8: the e with an acute accent has a Windows-1252 cell, the arrow on line 2 has none.
-        folder_.write("data/arrows.txt", "Caf\xC3\xA9\nleft \xE2\x86\x90 right\n");
+        // UTF-8 by its byte-order mark: the e with an acute accent has a Windows-1252 cell, the arrow on
+        // line 2 has none. Without the mark the same bytes are drawn as they are, with no '?'.
+        folder_.write("data/arrows.txt",
+                      "\xEF\xBB\xBF"
+                      "Caf\xC3\xA9\nleft \xE2\x86\x90 right\n");
+        folder_.write("data/arrowsnomark.txt", "Caf\xC3\xA9\nleft \xE2\x86\x90 right\n");
         folder_.write("data/notapicture.png", "text, not a picture");
         folder_.write("data/badfilter.png", std::string(test::kBadFilterPng));
         soundgen::writeSound(folder_.path() + "/data/tick.wav", soundgen::FileKind::Wav, 22050, 1,
@@ -94,7 +98,9 @@ const char* const kCleanBody =
     "      onHide=\"SetTimerEnd blink Hide note\" onUp=\"PlayTrack .\\data\\Zelph Part\\Song.mod\"/>\n"
     "<macro command=\"Open Hide cover; Activate {0}\"/>\n"
     "<item name=\"bar\" image=\"data/pic.png\" sx=\"0\" show=\"true\" clip=\"1\"\n"
-    "      onSubmit=\"Change bar sx =0; Change bar sx +0.1 0 1; Change bar ca =255; KillTimer blink\"/>\n";
+    "      onSubmit=\"Change bar sx =0; Change bar sx +0.1 0 1; Change bar ca =255; KillTimer blink\"/>\n"
+    // Drawn byte for byte, as it has no byte-order mark: no character of it draws as '?'.
+    "<item name=\"plain\" font=\"data/font.png\" image=\"data/arrowsnomark.txt\"/>\n";
 
 TEST(CheckerTest, ACleanMagazineHasNoFinding) {
     Magazine magazine;
@@ -166,7 +172,9 @@ TEST(CheckerTest, ThePlayersCheckTakesWhatTheStartUpRead) {
     textFileMemo().start();
     readTextFile("data/page.txt");  // as the loader reads the page's text
     magazine.write("data/Zelph Part/Song.mod", "not a module");
-    magazine.write("data/page.txt", "left \xE2\x86\x90 right\n");
+    magazine.write("data/page.txt",
+                   "\xEF\xBB\xBF"
+                   "left \xE2\x86\x90 right\n");  // marked as UTF-8, so the arrow has no cell
 
     std::vector<Finding> findings = check();
     EXPECT_TRUE(findings.empty()) << listed(findings);

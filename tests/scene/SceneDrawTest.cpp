@@ -291,6 +291,33 @@ TEST_F(SceneDraw, TextItemScrollsByCellsAndDropsCharactersOnTheLeft) {
     EXPECT_EQ(sceneState().drawnItems.size(), 6u);
 }
 
+// A line the breaking filled to the edge of the box draws to its last character. "@" and the space are
+// glyphs of the font's first column, drawn one pixel right of their place: the twelve of them on a line
+// must not end it before the narrow "F" (the pattern font's glyphs: "@" 10, space 5, "A" 11, "F" 5 wide,
+// with ink in its first column only).
+TEST_F(SceneDraw, FilledTextLineDrawsItsLastCharacter) {
+    const std::string font = tempDir() + "/font.png";
+    ASSERT_TRUE(fontgen::writePng(font, fontgen::makePatternFont(16, 16)));
+    const std::string article = tempDir() + "/filled.txt";
+    std::ofstream(article, std::ios::binary) << "@ @ @ @ @ @ AF @ @ @ @ @ @ AF @";
+    auto* filled = new TextItem(font, article);
+    filled->center = {0, 0, 0};
+    filled->size = {111, 48, 0};  // exactly the width of "@ @ @ @ @ @ AF "
+    root(filled);
+
+    const test::TestImage image = frame(128, 48);
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < filled->lineCount(); ++k) lines.emplace_back(filled->line(k));
+    EXPECT_EQ(lines, (std::vector<std::string>{"@ @ @ @ @ @ AF ", "@ @ @ @ @ @ AF @"})) << "the breaks stay";
+    // "F" follows the twelve shifted glyphs and "A": its ink is at 12 + 6 * 15 + 11 + 1.
+    for (int line = 0; line < 2; ++line) {
+        const int inkY = 16 * line + 8;
+        EXPECT_EQ(image.at(114, inkY), kMarker) << "line " << line;
+        EXPECT_EQ(image.at(115, inkY), kBlack) << "line " << line;
+    }
+    EXPECT_TRUE(test::matchesGolden("scene_text_filled", image));
+}
+
 TEST_F(SceneDraw, Utf8ArticlesDrawTheirWindows1252CellsAndOthersDrawByteForByte) {
     const std::string font = tempDir() + "/font.png";
     ASSERT_TRUE(fontgen::writePng(font, fontgen::makePatternFont(16, 16)));
@@ -298,13 +325,15 @@ TEST_F(SceneDraw, Utf8ArticlesDrawTheirWindows1252CellsAndOthersDrawByteForByte)
         const char* name;
         std::string bytes;
     };
-    // "Käse €→" in three spellings; the arrow has no cell and draws as "?". The last file holds the
-    // UTF-8 bytes of the first but is not UTF-8 as a whole, so it draws byte for byte.
+    // "Käse €?" in three spellings; after the byte-order mark the arrow has no cell and draws as "?".
+    // The other files hold UTF-8 bytes but are not surely UTF-8, so they draw byte for byte: one is not
+    // UTF-8 as a whole, the other decodes to a character (the arrow) that no cell draws.
     const File files[] = {
         {"windows1252.txt", "K\xE4se \x80?"},
-        {"utf8.txt", "K\xC3\xA4se \xE2\x82\xAC\xE2\x86\x92"},
+        {"utf8.txt", "K\xC3\xA4se \xE2\x82\xAC?"},
         {"utf8bom.txt", "\xEF\xBB\xBFK\xC3\xA4se \xE2\x82\xAC\xE2\x86\x92"},
         {"mixed.txt", "K\xC3\xA4se \xE2\x82\xAC\xE2\x86\x92\xE4"},
+        {"nocell.txt", "K\xC3\xA4se \xE2\x82\xAC\xE2\x86\x92"},
     };
     constexpr int kBand = 20;
     std::vector<Item*> items;
@@ -320,6 +349,7 @@ TEST_F(SceneDraw, Utf8ArticlesDrawTheirWindows1252CellsAndOthersDrawByteForByte)
     EXPECT_EQ(items[1]->text, "K\xE4se \x80?");
     EXPECT_EQ(items[2]->text, "K\xE4se \x80?");
     EXPECT_EQ(items[3]->text, files[3].bytes);
+    EXPECT_EQ(items[4]->text, files[4].bytes);
 
     const test::TestImage image = frame(300, kBand * static_cast<int>(std::size(files)));
     auto band = [&](int index) {
@@ -334,6 +364,7 @@ TEST_F(SceneDraw, Utf8ArticlesDrawTheirWindows1252CellsAndOthersDrawByteForByte)
     EXPECT_EQ(band(1), reference) << files[1].name;
     EXPECT_EQ(band(2), reference) << files[2].name;
     EXPECT_NE(band(3), reference) << files[3].name;
+    EXPECT_NE(band(4), reference) << files[4].name;
 }
 
 }  // namespace

@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "ScriptFixture.h"
 #include "script/WorkBudget.h"
 
@@ -190,17 +187,52 @@ TEST_F(RunCommandLineTest, WorkOfOneLineIsBudgeted) {
     }
 }
 
-TEST(WorkBudget, ASlowCommandAloneLeavesTheSecondToTheLinesAfterIt) {
+class WorkBudgetTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        workTime() = 1000;
+        setWorkClock(&testWorkClock);
+        budget.resetWindow();
+    }
+    void TearDown() override { setWorkClock(nullptr); }
+    // Spends commands of one line, each taking `secondsEach`, until the budget refuses one (or `most`
+    // have run); returns how many it granted.
+    std::uint64_t spend(const std::string& line, bool reader, double secondsEach, std::uint64_t most) {
+        budget.begin(line, reader);
+        std::uint64_t granted = 0;
+        while (granted < most && budget.spendCommand()) {
+            ++granted;
+            workTime() += secondsEach;
+        }
+        budget.end();
+        return granted;
+    }
     WorkBudget budget;
-    budget.resetWindow();
-    budget.begin("PlaySfx data\\long.wav");
-    EXPECT_TRUE(budget.spendCommand());
+};
+
+TEST_F(WorkBudgetTest, ASlowCommandAloneLeavesTheSecondToTheLinesAfterIt) {
     // Longer than the share of a second, as the first play of a long sound may take on a slow machine.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    budget.end();
-    budget.begin("Hide page");
-    EXPECT_TRUE(budget.spendCommand()) << "a magazine's few commands never spend the time share";
-    budget.end();
+    EXPECT_EQ(spend("PlaySfx data\\long.wav", false, 0.3, 1), 1u);
+    EXPECT_EQ(spend("Hide page", false, 0, 1), 1u) << "a magazine's few commands never spend the time share";
+}
+
+// A flood of 5 us commands: the share is looked at every 1024 commands once a hundred thousand have run,
+// so the count where it cuts is exact. A cut flood stays cut for the rest of the second; the reader's
+// line runs all the same, to its own bound of commands; the next second starts afresh.
+TEST_F(WorkBudgetTest, TheTimeShareCutsFloodsButNotTheReader) {
+    constexpr std::uint64_t kCut = (WorkBudget::kTimeShareAfterCommands + 1023) / 1024 * 1024 - 1;
+    EXPECT_EQ(spend("Tick", false, 5e-6, 200000), kCut) << "0.5 s of commands, past the quarter";
+    EXPECT_EQ(spend("Tick", false, 5e-6, 10), 0u) << "the rest of the second is cut";
+    EXPECT_EQ(spend("Key", true, 5e-6, 10), 10u) << "the reader's line runs";
+    EXPECT_EQ(spend("Key", true, 0, WorkBudget::kMaxCommands + 5), WorkBudget::kMaxCommands)
+        << "within its own bound";
+    EXPECT_EQ(spend("Tick", false, 5e-6, 10), 0u) << "and the flood stays cut";
+    workTime() += 1.0;
+    EXPECT_EQ(spend("Tick", false, 5e-6, 10), 10u) << "a new second";
+    // A reader's line that floods by itself is cut as a flood, at the first look past the count.
+    const std::uint64_t flood = spend("Key", true, 5e-6, 200000);
+    EXPECT_GE(flood, WorkBudget::kTimeShareAfterCommands);
+    EXPECT_LT(flood, WorkBudget::kTimeShareAfterCommands + 1024);
 }
 
 TEST_F(RunCommandLineTest, UnattachedLinesRunWithTheMouseAndNoSender) {

@@ -1,6 +1,8 @@
 // The fixture of the script and timer tests: the real macro engine installed over a registry of
 // recording commands, a clean scene, macro table and timer list before each test, and every Sprite made
-// during the test destroyed after it (allSprites owns them, as in the player).
+// during the test destroyed after it (allSprites owns them, as in the player). The work budget's time
+// share reads a clock that stands still unless a test moves it, so that every count is the same on any
+// machine, a slow sanitizer build included.
 //
 // Recording commands: Hide, Activate, Change and Say record their call and report false; Ok records and
 // reports true. The empty name is registered without a handler, as at start-up.
@@ -17,6 +19,7 @@
 #include "script/CommandRegistry.h"
 #include "script/MacroEngine.h"
 #include "script/MacroTable.h"
+#include "script/WorkBudget.h"
 #include "timers/TimerList.h"
 
 namespace quintora::testing {
@@ -43,6 +46,16 @@ inline Vec3& lastPosition() {
     return position;
 }
 
+// The time share's clock in these tests, in seconds.
+inline double& workTime() {
+    static double seconds = 0;
+    return seconds;
+}
+
+inline double testWorkClock() {
+    return workTime();
+}
+
 template <std::size_t N>
 struct CommandName {
     char text[N];
@@ -67,11 +80,14 @@ class ScriptTest : public ::testing::Test {
         registry.add("Change", &recordCall<"Change", false>);
         registry.add("Say", &recordCall<"Say", false>);
         registry.add("Ok", &recordCall<"Ok", true>);
+        workTime() = 1000;
+        setWorkClock(&testWorkClock);
         installCommandEngine();
     }
 
     void TearDown() override {
         setCommandRunner(nullptr);
+        setWorkClock(nullptr);
         reset();
     }
 

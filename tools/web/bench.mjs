@@ -3,6 +3,8 @@
 //     for the same frame (bench_gfx's batch_ms, run here for the comparison); target at most 1.5 x;
 //   - page load to the demo's first page: from the start of the navigation to the first frame that the
 //     frame loop draws, in a fresh browser profile each time; target within 2 s;
+//   - navigation to the demo's start by ?mag= with its files in a zip beside the page, against the page
+//     built with the demo; target at most 1.2 x;
 //   - the transferred size of the demo page: every response the page asked for, compressed with gzip -9
 //     as a server would send it; target for the code (html, scripts, wasm) under 3 MB.
 // Usage: node bench.mjs DIR BENCH_GFX, where DIR is a built web folder holding the demo and BENCH_GFX the
@@ -15,6 +17,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { gzipSync } from "node:zlib";
 import { serve } from "./serve.mjs";
+import { zipFile } from "./zip.mjs";
 
 const modules = process.env.QUINTORA_NODE_MODULES ?? "build-web/deps/npm/node_modules";
 const puppeteer = createRequire(resolve(modules, "resolve.js"))("puppeteer-core");
@@ -120,7 +123,45 @@ async function firstPage(browser, port) {
   const median = times[Math.floor(times.length / 2)];
   result("web_first_page", `${Math.round(median)} ms from navigation to the demo's first page (median of ` +
          `${times.length}, fastest ${Math.round(times[0])})`, median / 2000, "within 2 s");
+
   return runs[0].fetched.map((path) => decodeURIComponent(path).substring(base.length + 2));
+}
+
+// Milliseconds from the navigation to the start of the magazine (the page's phase "magazine", set when
+// its first page is about to be drawn), without the launcher.
+async function startOnce(browser, address) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.evaluateOnNewDocument(() => {
+    new MutationObserver(() => {
+      if (window.startedMs === undefined && document.body?.dataset.phase === "magazine") {
+        window.startedMs = performance.now();
+      }
+    }).observe(document, { attributes: true, subtree: true, attributeFilter: ["data-phase"] });
+  });
+  await page.goto(address);
+  await page.waitForFunction(() => window.startedMs !== undefined, { timeout: 30000 });
+  const ms = await page.evaluate(() => window.startedMs);
+  await context.close();
+  return ms;
+}
+
+// The demo by ?mag= with its files in one zip beside the page, against the page built with the demo.
+async function zippedStart(browser, port) {
+  const files = JSON.parse(readFileSync(join(folder, "manifest.json"), "utf8"));
+  const members = Object.fromEntries(files.map((path) => [path, readFileSync(realpathSync(join(folder, path)))]));
+  writeFileSync(join(folder, "bench", "demo.zip"), zipFile(members));
+  const median = async (address) => {
+    const times = [];
+    for (let i = 0; i < 5; ++i) times.push(await startOnce(browser, address));
+    return times.sort((a, b) => a - b)[2];
+  };
+  const builtIn = await median(`http://127.0.0.1:${port}/index.html?nolauncher=1&sound=0`);
+  const zipped = await median(`http://127.0.0.1:${port}/index.html?nolauncher=1&sound=0&mag=bench/demo.zip`);
+  result("web_start_by_zip", `${Math.round(zipped)} ms from navigation to the demo's start by ?mag= zip, ` +
+         `${Math.round(builtIn)} ms on the page built with it (medians of 5): ${(zipped / builtIn).toFixed(2)} x`,
+         zipped / builtIn / 1.2, "at most 1.2 x the built-in page");
 }
 
 function pageSize(fetched) {
@@ -150,6 +191,7 @@ const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swif
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args });
 try {
+  await zippedStart(browser, port);
   await spriteFrame(browser, port);
   pageSize(await firstPage(browser, port));
 } finally {

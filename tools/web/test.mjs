@@ -5,6 +5,7 @@
 // sound fixture magazine's module and stream. Usage: node test.mjs DIR. Prints one line per check and a
 // closing "N passed, N failed" line; the exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
+import { execFileSync, spawn } from "node:child_process";
 import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
@@ -12,6 +13,7 @@ import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { deflateSync } from "node:zlib";
 import { serve } from "./serve.mjs";
+import { zipFile } from "./zip.mjs";
 
 const modules = process.env.QUINTORA_NODE_MODULES ?? "build-web/deps/npm/node_modules";
 const puppeteer = createRequire(resolve(modules, "resolve.js"))("puppeteer-core");
@@ -354,6 +356,179 @@ async function menu(page) {
   }
 }
 
+// ---- A magazine whose pictures sit outside data/ ------------------------------------------------------
+
+// The menu document with its pictures in img/ and its page at the top of the magazine folder, built into a
+// site by the same assemble step as `make web`: the menu shows its golden image.
+async function outsideData(page) {
+  const magazine = mkdtempSync(join(tmpdir(), "quintora-outside-"));
+  const site = mkdtempSync(join(tmpdir(), "quintora-outside-site-"));
+  const flat = (width, height, colour) => pngFile(width, height, () => colour);
+  mkdirSync(join(magazine, "data"));
+  mkdirSync(join(magazine, "img"));
+  writeFileSync(join(magazine, "data/Quintora.ZRK"), readFileSync(join(menuFixture, "menu.zrk"), "utf8")
+    .replace(/data\\(menu|read|quit)\.png/g, "img\\$1.png").replace("data\\page.png", "Page.PNG"));
+  writeFileSync(join(magazine, "img/menu.png"), flat(400, 300, kMenu));
+  writeFileSync(join(magazine, "img/read.png"), flat(200, 60, kRead));
+  writeFileSync(join(magazine, "img/quit.png"), flat(200, 60, kQuit));
+  writeFileSync(join(magazine, "page.png"), pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)));
+  writeFileSync(join(magazine, "unused.bin"), "not reached by the document");
+  try {
+    const lister = process.env.QUINTORA_MAGAZINE_FILES ?? "build/tools/magazine-files/magazine-files";
+    execFileSync(join(source, "tools/web/assemble"), [site, join(folder, "cmake/site"), magazine, lister],
+                 { stdio: "pipe" });
+    cpSync(join(menuFixture, "golden"), join(site, "golden"), { recursive: true });
+    const manifest = JSON.parse(readFileSync(join(site, "manifest.json"), "utf8"));
+    const wanted = ["img/menu.png", "img/quit.png", "img/read.png", "page.png"];
+    report("outside_data_manifest", wanted.every((file) => manifest.includes(file)) && !manifest.includes("unused.bin"),
+           `the manifest lists ${manifest.join(", ")}`);
+    const { server: siteServer, port: sitePort } = await serve(site);
+    try {
+      await page.goto(`http://127.0.0.1:${sitePort}/index.html?nolauncher=1&windowed=1&sound=0`);
+      await page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 });
+      await pause(300);
+      await menuStage(page, "1_menu", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+    } finally {
+      siteServer.close();
+    }
+  } finally {
+    rmSync(magazine, { recursive: true, force: true });
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
+// ---- The archive page: a magazine by ?mag=, chosen with the file picker, and a file that is none ----
+
+// The page without a magazine of its own, the menu fixture zipped inside a top folder beside it, a zip
+// that holds no magazine and a file that is no zip.
+function archiveSite() {
+  const site = mkdtempSync(join(tmpdir(), "quintora-archive-page-"));
+  for (const file of ["index.html", "player.js", "quintora.js", "quintora.wasm"]) {
+    copyFileSync(join(folder, file), join(site, file));
+  }
+  cpSync(join(folder, "fonts"), join(site, "fonts"), { recursive: true });
+  cpSync(join(menuFixture, "golden"), join(site, "golden"), { recursive: true });
+  const flat = (width, height, colour) => pngFile(width, height, () => colour);
+  writeFileSync(join(site, "menu.zip"), zipFile({
+    "Menu Issue/data/Quintora.ZRK": readFileSync(join(menuFixture, "menu.zrk")),
+    "Menu Issue/data/menu.png": flat(400, 300, kMenu),
+    "Menu Issue/data/read.png": flat(200, 60, kRead),
+    "Menu Issue/data/quit.png": flat(200, 60, kQuit),
+    "Menu Issue/data/page.png": pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)),
+  }));
+  writeFileSync(join(site, "notes.zip"), zipFile({ "notes/readme.txt": "no magazine in here" }));
+  writeFileSync(join(site, "notes.txt"), "no zip either");
+  return site;
+}
+
+async function archivePage(browser) {
+  const site = archiveSite();
+  const { server: siteServer, port: sitePort } = await serve(site);
+  const address = `http://127.0.0.1:${sitePort}/index.html?nolauncher=1&windowed=1&sound=0`;
+  const started = (page) => page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 })
+    .then(() => true, () => false);
+  try {
+    let page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.goto(`${address}&mag=menu.zip`);
+    report("archive_mag_starts", await started(page), "?mag=menu.zip started the magazine");
+    await pause(300);
+    await menuStage(page, "1_menu", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+    await page.close();
+
+    const choose = async (file) => {
+      const chooserPage = await browser.newPage();
+      await chooserPage.setViewport({ width: 1024, height: 768 });
+      await chooserPage.goto(address);
+      await chooserPage.waitForSelector("#pick", { timeout: 30000 });
+      const [chooser] = await Promise.all([chooserPage.waitForFileChooser(), chooserPage.click("#pick")]);
+      await chooser.accept([join(site, file)]);
+      return chooserPage;
+    };
+    page = await choose("menu.zip");
+    report("archive_chosen_starts", await started(page), "the chosen zip started the magazine");
+    await pause(300);
+    await menuStage(page, "1_menu", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+    await page.close();
+
+    page = await choose("notes.zip");
+    const said = await page.waitForFunction(() => document.getElementById("status")?.textContent.includes("holds no magazine"),
+                                            { timeout: 30000 }).then(() => true, () => false);
+    const message = await page.evaluate(() => document.getElementById("status")?.textContent ?? "");
+    report("archive_no_magazine_said", said, message || "no message");
+    await page.close();
+
+    page = await choose("notes.txt");
+    const refused = await page.waitForFunction(() => document.getElementById("refusal")?.textContent.includes("no zip archive"),
+                                               { timeout: 10000 }).then(() => true, () => false);
+    report("archive_no_zip_refused", refused, await page.evaluate(() => document.getElementById("refusal")?.textContent ?? ""));
+    await page.close();
+  } finally {
+    siteServer.close();
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
+// ---- quintora --export-web from an installed layout, served by python3 -m http.server ----
+
+// The player as installed (bin/quintora beside share/quintora/web, the archive page of `make
+// web-player`) exports the menu fixture zipped and the menu fixture as a folder whose pictures sit in
+// img/; a plain python3 -m http.server serves each and the menu shows its golden image.
+async function exportedWeb(browser) {
+  const binary = process.env.QUINTORA_BINARY;
+  const player = join(folder, "player");
+  if (!binary) {
+    report("export_web", false, "QUINTORA_BINARY does not name the desktop player");
+    return;
+  }
+  const tree = mkdtempSync(join(tmpdir(), "quintora-installed-"));
+  const work = mkdtempSync(join(tmpdir(), "quintora-export-"));
+  try {
+    mkdirSync(join(tree, "usr/bin"), { recursive: true });
+    mkdirSync(join(tree, "usr/share/quintora"), { recursive: true });
+    copyFileSync(binary, join(tree, "usr/bin/quintora"));
+    execFileSync("chmod", ["755", join(tree, "usr/bin/quintora")]);
+    cpSync(player, join(tree, "usr/share/quintora/web"), { recursive: true });
+    const site = archiveSite();
+    const magazine = join(work, "magazine");
+    mkdirSync(join(magazine, "data"), { recursive: true });
+    mkdirSync(join(magazine, "img"));
+    const flat = (width, height, colour) => pngFile(width, height, () => colour);
+    writeFileSync(join(magazine, "data/Quintora.ZRK"), readFileSync(join(menuFixture, "menu.zrk"), "utf8")
+      .replace(/data\\(menu|read|quit)\.png/g, "img\\$1.png"));
+    writeFileSync(join(magazine, "img/menu.png"), flat(400, 300, kMenu));
+    writeFileSync(join(magazine, "img/read.png"), flat(200, 60, kRead));
+    writeFileSync(join(magazine, "img/quit.png"), flat(200, 60, kQuit));
+    writeFileSync(join(magazine, "data/page.png"), pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)));
+    for (const [name, source] of [["zip", join(site, "menu.zip")], ["folder", magazine]]) {
+      const out = join(work, `out-${name}`);
+      execFileSync(join(tree, "usr/bin/quintora"), ["--export-web", out, source], { stdio: "pipe" });
+      cpSync(join(menuFixture, "golden"), join(out, "golden"), { recursive: true });
+      const httpPort = 8700 + Math.floor(Math.random() * 200);
+      const server = spawn("python3", ["-m", "http.server", String(httpPort), "--bind", "127.0.0.1", "-d", out],
+                           { stdio: "ignore" });
+      try {
+        await pause(700);
+        const page = await browser.newPage();
+        await page.setViewport({ width: 1024, height: 768 });
+        await page.goto(`http://127.0.0.1:${httpPort}/index.html?nolauncher=1&windowed=1&sound=0`);
+        const started = await page.waitForFunction(() => document.body.dataset.phase === "magazine",
+                                                   { timeout: 30000 }).then(() => true, () => false);
+        report(`export_web_${name}_starts`, started, `python3 -m http.server served the ${name} export`);
+        await pause(300);
+        await menuStage(page, "1_menu", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+        await page.close();
+      } finally {
+        server.kill();
+      }
+    }
+    rmSync(site, { recursive: true, force: true });
+  } finally {
+    rmSync(tree, { recursive: true, force: true });
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
 // ---- The joystick: the Gamepad API with a scripted gamepad ----------------------------------------------
 
 // The menu fixture with the stick and its two buttons alone, which have no keyboard target: the stick
@@ -605,6 +780,9 @@ try {
   await spriteBatching(page);
   await launcher(page);
   await menu(page);
+  await outsideData(page);
+  await archivePage(browser);
+  await exportedWeb(browser);
   await demo(page);
   await execute(await browser.newPage());
   await gamepad(await browser.newPage());

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "audio/VorbisDecoder.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 
@@ -35,7 +36,11 @@ EM_JS(void, copySound, (const char* path, float* out), {
 class DecodedSound : public StreamDecoder {
   public:
     static std::unique_ptr<StreamDecoder> open(const std::string& path) {
-        const std::string name = std::filesystem::path(path).lexically_normal().string();
+        // The page keys its sounds by the file's path, which the content source finds for the name as
+        // written (backslashes, letter case).
+        std::string resolved = path;
+        contentSource().locate(path, resolved);
+        const std::string name = std::filesystem::path(resolved).lexically_normal().string();
         int rate = 0;
         int channels = 0;
         const int frames = lookUpSound(name.c_str(), &rate, &channels);

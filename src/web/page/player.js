@@ -69,17 +69,99 @@ async function loadFace(address) {
 // `sounds` once all are in, or `error` when it cannot be loaded.
 const magazine = { arrived: 0, total: 0 };
 
+// ---- Where the magazine comes from ----
+// The address in ?mag= (a zip, or a folder on the same origin with its manifest.json), else the page's
+// own manifest (a page built with its magazine) or magazine.zip beside it, else a zip the reader drops
+// onto the page or chooses.
+const query = new URLSearchParams(location.search);
+const isZip = (bytes) => bytes.length >= 4 && bytes[0] === 0x50 && bytes[1] === 0x4B &&
+                         ((bytes[2] === 3 && bytes[3] === 4) || (bytes[2] === 5 && bytes[3] === 6));
+
+// Resolves with the bytes of the first zip the reader drops or picks; other files are refused at once.
+function chooseArchive() {
+  return new Promise((resolve) => {
+    const panel = document.createElement("div");
+    panel.id = "choose";
+    panel.innerHTML = "<p>Drop a magazine's zip onto the page, or choose one:</p>" +
+                      "<input id=\"pick\" type=\"file\" accept=\".zip,application/zip\"><p id=\"refusal\"></p>";
+    document.body.appendChild(panel);
+    const take = async (file) => {
+      if (!file) return;
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      if (!isZip(bytes)) {
+        panel.querySelector("#refusal").textContent = `${file.name} is no zip archive, so it holds no magazine.`;
+        return;
+      }
+      panel.remove();
+      resolve(bytes);
+    };
+    panel.querySelector("#pick").addEventListener("change", (event) => take(event.target.files[0]));
+    window.addEventListener("dragover", (event) => event.preventDefault());
+    window.addEventListener("drop", (event) => {
+      event.preventDefault();
+      if (document.getElementById("choose")) take(event.dataTransfer.files[0]);
+    });
+  });
+}
+
+// { archive: bytes } or { base, files } for a folder whose files lie below the address `base`.
+async function findMagazine() {
+  const address = query.get("mag");
+  if (address) {
+    const url = new URL(address, location.href);
+    if (url.origin !== location.origin) throw new Error(`${address} is not on this page's own site`);
+    if (!url.pathname.endsWith("/")) {
+      const response = await fetch(url);
+      if (!response.ok) throw new Error(`${address} could not be fetched (${response.status})`);
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      if (isZip(bytes)) return { archive: bytes };
+      url.pathname += "/";
+    }
+    const listing = await fetch(new URL("manifest.json", url));
+    if (!listing.ok) throw new Error(`${address} is neither a zip nor a folder with a manifest.json`);
+    return { base: url.href, files: await listing.json() };
+  }
+  const own = await fetch("manifest.json");
+  if (own.ok) return { base: "", files: await own.json() };
+  // A folder written by `quintora --export-web` from a zip holds it as magazine.zip.
+  const packed = await fetch("magazine.zip");
+  if (packed.ok) {
+    const bytes = new Uint8Array(await packed.arrayBuffer());
+    if (isZip(bytes)) return { archive: bytes };
+  }
+  return { archive: await chooseArchive() };
+}
+
+// Unpacks a zip in the module (libzip, with the desktop's refusals) and lists its files.
+async function unpack(bytes) {
+  await runtimeReady;
+  const fs = window.Module.FS;
+  fs.writeFile("/archive.zip", bytes);
+  const result = JSON.parse(window.Module.ccall("quintora_unpack_archive", "string", ["string", "string"],
+                                                ["/archive.zip", "/unpacked"]));
+  fs.unlink("/archive.zip");
+  if (result.error) throw new Error(`this file holds no magazine: ${result.error}`);
+  result.refused.forEach((message) => console.warn(`left out of the archive: ${message}`));
+  return result.files;
+}
+
+let runtimeReady = null;
+
 async function loadMagazine() {
-  const files = await (await fetch("manifest.json")).json();
+  const found = await findMagazine();
+  const files = found.archive ? await unpack(found.archive) : found.files;
+  const read = found.archive ? async (path) => window.Module.FS.readFile(`/unpacked/${path}`) : async (path) => {
+    // Each part escaped: a "#" or "?" in a file's name is part of the name, not of the address.
+    const response = await fetch(found.base + path.split("/").map(encodeURIComponent).join("/"));
+    return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+  };
   magazine.total = files.length;
   const decode = makeDecoder();
   const images = new Map();
   const sounds = new Map();
   const contents = await Promise.all(files.map(async (path) => {
-    // Each part escaped: a "#" or "?" in a file's name is part of the name, not of the address.
-    const response = await fetch(path.split("/").map(encodeURIComponent).join("/"));
-    if (!response.ok) return null;
-    const bytes = new Uint8Array(await response.arrayBuffer());
+    const bytes = await read(path);
+    if (!bytes) return null;
     if (imageTypes.test(path)) {
       try {
         const bitmap = await createImageBitmap(new Blob([bytes]),
@@ -123,12 +205,17 @@ function magazineProgress() {
 }
 
 function startModule() {
+  let runtimeStarted;
+  runtimeReady = new Promise((resolve) => { runtimeStarted = resolve; });
   window.Module = {
     canvas: document.getElementById("canvas"),
     quintoraProgress: magazineProgress,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-    onRuntimeInitialized: () => { document.getElementById("status").remove(); },
+    onRuntimeInitialized: () => {
+      document.getElementById("status")?.remove();
+      runtimeStarted();
+    },
     // Sound was made after the launcher's confirmation, the gesture that lets a page start it.
     quintoraSoundReady: () => resumeSound(),
     // The magazine starts: the launcher's overlay goes.

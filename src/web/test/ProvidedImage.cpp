@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <fstream>
+
 namespace quintora {
 
 namespace {
@@ -20,6 +22,9 @@ EM_JS(void, storeImage, (const char* name, int width, int height, const std::uin
 
 void provideImage(const char* name, int width, int height, const std::uint32_t* argb) {
     storeImage(name, width, height, argb);
+    // The texture cache finds a picture through the content source before it asks for its pixels, as for
+    // the files a page writes under /magazine: an empty file stands for the picture there.
+    std::ofstream(name, std::ios::binary);
 }
 
 }  // namespace quintora

@@ -113,6 +113,9 @@ var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.error(text),
   onRuntimeInitialized: () => {
+    // The texture cache finds a picture through the content source before it asks for its pixels: an
+    // empty file stands for the decoded picture there.
+    Module.FS.writeFile("quad.png", new Uint8Array(0));
     runFixtures().catch((error) => { window.sceneResults = [{ name: "page", error: String(error) }]; });
   },
 };
