@@ -37,7 +37,10 @@ bool loadAndReport(Finding& failure, XmlError::Kind& kind) {
     const bool loaded = loadDocumentFrom(document);
     textureCache().endPrefetch();
     const std::vector<std::string> printed = decoders.finish();
-    const std::vector<Finding> findings = checkDocument(document, file);
+    // The pictures decode on several threads at once, so what their decoders printed cannot be told
+    // apart by file. Only when something was printed (rarely) are they decoded once more, one by one,
+    // for the findings to say which file it was about.
+    const std::vector<Finding> findings = checkDocument(document, file, !printed.empty());
     textFileMemo().stop();
     for (const std::string& line : printed) {
         const bool reported = std::any_of(findings.begin(), findings.end(), [&line](const Finding& finding) {

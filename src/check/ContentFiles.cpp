@@ -69,7 +69,7 @@ FileCheck ContentFiles::image(const std::string& name) {
     if (known != images_.end()) return known->second;
     // In the player the loader has just decoded the document's images into the texture cache; those are
     // not opened again.
-    const TextureEntry* image = textureCache().find(name);
+    const TextureEntry* image = decodeAgain_ ? nullptr : textureCache().find(name);
     FileCheck result = locateContentFile(name, image != nullptr);
     if (result.status == FileCheck::Status::Fine) {
         TextureEntry decoded;

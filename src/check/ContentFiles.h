@@ -26,6 +26,9 @@ struct FileCheck {
 
 class ContentFiles {
   public:
+    // Pictures the player's loader decoded are taken from the texture cache, unless `again`: then each is
+    // decoded once more, so that what its decoder prints is reported with its file.
+    void decodeCachedImagesAgain(bool again) { decodeAgain_ = again; }
     FileCheck image(const std::string& name);
     // A text file: only that it opens as the player opens it.
     FileCheck text(const std::string& name);
@@ -47,6 +50,7 @@ class ContentFiles {
     std::set<std::string> named() const;
 
   private:
+    bool decodeAgain_ = false;
     std::map<std::string, FileCheck> images_;
     std::map<std::string, FileCheck> texts_;
     std::map<std::string, FileCheck> sounds_;

@@ -44,6 +44,7 @@ class DocumentWalk {
         return model_.takeFindings();
     }
     std::set<std::string> namedFiles() { return model_.files().named(); }
+    void decodeImagesAgain(bool again) { model_.files().decodeCachedImagesAgain(again); }
 
   private:
     // The loader's order and nesting: top-level items are those whose parent element is no item.
@@ -345,10 +346,12 @@ class DocumentWalk {
 
 }  // namespace
 
-std::vector<Finding> checkDocument(const XmlDocument& document, const std::string& file) {
+std::vector<Finding> checkDocument(const XmlDocument& document, const std::string& file,
+                                   bool decodeImagesAgain) {
     const XmlElement root = document.root();
     if (!root) return {loadFailureFinding(document.error(), file)};
     DocumentWalk walk(file);
+    walk.decodeImagesAgain(decodeImagesAgain);
     return walk.run(root);
 }
 

@@ -15,8 +15,10 @@ namespace quintora {
 
 // Checks a document already read: every item and its files, every handler line and macro, the cursor
 // and the music folder. Paths resolve against the working directory, as the player's do. `file` names
-// the document in the findings.
-std::vector<Finding> checkDocument(const XmlDocument& document, const std::string& file);
+// the document in the findings. `decodeImagesAgain`: the pictures the player's loader decoded are
+// decoded once more instead of taken from the texture cache (for when their decoders printed something).
+std::vector<Finding> checkDocument(const XmlDocument& document, const std::string& file,
+                                   bool decodeImagesAgain = false);
 
 // Every content file the document names, as written, found by the same walk as the findings: pictures,
 // texts, sound effects, Execute's files, the cursor and the music folder's files. Empty when the

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "gfx/DrawState.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/TextureCache.h"
 
@@ -21,7 +22,7 @@ struct TextureEntry::Texture {
     SDL_BlendMode blendMode = SDL_BLENDMODE_BLEND;
 };
 
-struct GraphicsDevice::Impl {
+struct GraphicsDevice::Impl : DrawState {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     // Everything is drawn into this 1024 x 768 target; presenting scales it into the window.
@@ -35,15 +36,7 @@ struct GraphicsDevice::Impl {
     // where a copy that drops or fills alpha goes pixel by pixel; every pixel a frame draws is opaque, so
     // nothing is lost by leaving the alpha out.
     Uint32 opaqueFormat = SDL_PIXELFORMAT_ARGB8888;
-    int width = 0;
-    int height = 0;
-    bool windowed = true;
     bool vsync = false;  // the renderer was created waiting for the vertical blank
-
-    bool alphaBlend = false;
-    bool scissorOn = false;
-    PixelRect scissor;
-    SpriteTransform transform;
 
     bool resetPending = false;
     bool deviceResetPending = false;

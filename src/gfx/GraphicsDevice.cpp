@@ -334,25 +334,11 @@ bool GraphicsDevice::hasDevice() const {
     return impl_->renderer != nullptr;
 }
 
-int GraphicsDevice::width() const {
-    return impl_->width;
+DrawState& GraphicsDevice::drawState() const {
+    return *impl_;
 }
 
-int GraphicsDevice::height() const {
-    return impl_->height;
-}
-
-void GraphicsDevice::setAlphaBlend(bool on) {
-    impl_->alphaBlend = on;
-}
-
-void GraphicsDevice::setScissorTest(bool on) {
-    impl_->scissorOn = on;
-    impl_->applyScissor();
-}
-
-void GraphicsDevice::setScissorRect(PixelRect rect) {
-    impl_->scissor = rect;
+void GraphicsDevice::applyScissor() {
     impl_->applyScissor();
 }
 
@@ -380,18 +366,11 @@ bool GraphicsDevice::windowToDocument(float windowX, float windowY, float& x, fl
     return letterboxToDocument(box, d.width, d.height, windowX, windowY, x, y);
 }
 
-bool GraphicsDevice::readPixels(std::vector<std::uint32_t>& argb, int& width, int& height) {
+bool GraphicsDevice::readBackBuffer(std::uint32_t* argb) {
     Impl& d = *impl_;
-    if (!d.renderer) return false;
     d.bindBackBuffer();
     d.flushClear();
-    argb.assign(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height), 0);
-    if (SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), d.width * 4) != 0) {
-        return false;
-    }
-    width = d.width;
-    height = d.height;
-    return true;
+    return SDL_RenderReadPixels(d.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb, d.width * 4) == 0;
 }
 
 bool GraphicsDevice::saveBackBuffer(const std::string& path) {

@@ -17,6 +17,7 @@ struct SDL_Window;
 
 namespace quintora {
 
+struct DrawState;
 struct TextureEntry;
 
 // An integer rectangle in back-buffer pixels; right and bottom are exclusive.
@@ -161,6 +162,12 @@ class GraphicsDevice {
     Impl* impl() const { return impl_.get(); }
 
   private:
+    // What each back end gives the members that every back end shares (DrawState.cpp).
+    DrawState& drawState() const;
+    void applyScissor();
+    // Fills width() x height() ARGB words, top row first, from the back buffer.
+    bool readBackBuffer(std::uint32_t* argb);
+
     std::unique_ptr<Impl> impl_;
 };
 

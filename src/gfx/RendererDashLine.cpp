@@ -1,14 +1,15 @@
 // The dashed line's runs drawn as one SDL_RenderGeometry call.
 #include "gfx/RendererDashLine.h"
 
+#include <vector>
+
 #include "gfx/DeviceImpl.h"
 
 namespace quintora {
 
 void RendererDashLine::draw(const LinePoint* points, int count, std::uint32_t color) {
     if (!device_.renderer) return;
-    dashRuns(points, count, style_, device_.width, device_.height, corners_);
-    if (corners_.empty()) return;
+    if (!layRuns(points, count, device_.width, device_.height)) return;
 
     const SDL_Color c{static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                       static_cast<Uint8>(color), static_cast<Uint8>(color >> 24)};

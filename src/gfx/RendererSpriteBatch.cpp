@@ -4,44 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <vector>
 
 #include "gfx/DeviceImpl.h"
+#include "gfx/QuadPlacement.h"
 
 namespace quintora {
 
 namespace {
 
-// Coordinates beyond this come only from broken content; the renderers convert them to int.
-constexpr float kFarAway = 1.0e7f;
-
-bool reasonable(float v) {
-    return std::isfinite(v) && std::fabs(v) < kFarAway;
-}
-
-// Where a quad lands in the document and how it is mirrored; false when it draws nothing.
-bool placeQuad(float localX, float localY, float width, float height, const SpriteTransform& m,
-               SDL_FRect& dst, int& flip) {
-    float x = localX * m.scaleX + m.translateX;
-    float y = localY * m.scaleY + m.translateY;
-    float w = width * m.scaleX;
-    float h = height * m.scaleY;
-    flip = SDL_FLIP_NONE;
-    if (w < 0) {
-        x += w;
-        w = -w;
-        flip |= SDL_FLIP_HORIZONTAL;
-    }
-    if (h < 0) {
-        y += h;
-        h = -h;
-        flip |= SDL_FLIP_VERTICAL;
-    }
-    if (!(w > 0 && h > 0) || !reasonable(x) || !reasonable(y) || !reasonable(w) || !reasonable(h))
-        return false;
-    dst = {x, y, w, h};
-    return true;
+int flipOf(const PlacedQuad& quad) {
+    int flip = SDL_FLIP_NONE;
+    if (quad.mirrorX) flip |= SDL_FLIP_HORIZONTAL;
+    if (quad.mirrorY) flip |= SDL_FLIP_VERTICAL;
+    return flip;
 }
 
 void copyQuad(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& dst,
@@ -137,32 +113,27 @@ void copyWithinTarget(const GraphicsDevice::Impl& device, SDL_Texture* texture, 
 
 void drawTransformedQuad(const GraphicsDevice::Impl& device, SDL_Texture* texture, const SDL_Rect& source,
                          float localX, float localY, float width, float height, const SpriteTransform& m) {
-    SDL_FRect dst;
-    int flip = SDL_FLIP_NONE;
-    if (placeQuad(localX, localY, width, height, m, dst, flip))
-        copyWithinTarget(device, texture, source, dst, flip);
+    PlacedQuad quad;
+    if (placeQuad(localX, localY, width, height, m, quad))
+        copyWithinTarget(device, texture, source, {quad.x, quad.y, quad.width, quad.height}, flipOf(quad));
 }
+
+RendererSpriteBatch::RendererSpriteBatch(GraphicsDevice::Impl& device)
+    : TransformedSpriteBatch(device.transform), device_(device) {}
 
 bool RendererSpriteBatch::begin() {
     if (!device_.renderer) return false;
     // A Canvas may have drawn straight into the window since the last frame began.
     if (SDL_GetRenderTarget(device_.renderer) != device_.drawTarget()) device_.bindBackBuffer();
-    device_.transform = {};
+    resetTransform();
     return true;
-}
-
-void RendererSpriteBatch::setTransform(const SpriteTransform& transform) {
-    device_.transform = transform;
 }
 
 void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
                                float positionX, float positionY, std::uint32_t color) {
     if (!device_.renderer) return;
-    const int left = std::max(source.left, 0);
-    const int top = std::max(source.top, 0);
-    const int right = std::min(source.right, texture.width);
-    const int bottom = std::min(source.bottom, texture.height);
-    if (right <= left || bottom <= top) return;
+    PixelRect cut;
+    if (!cutSourceToImage(source, texture.width, texture.height, cut)) return;
     // The cache owns the entry; uploading lazily is what brings textures back after a device reset.
     SDL_Texture* sdl = device_.textureFor(const_cast<TextureEntry&>(texture));
     if (!sdl) return;
@@ -179,14 +150,15 @@ void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, fl
         SDL_SetTextureBlendMode(sdl, mode);
         state.blendMode = mode;
     }
-    const SDL_Rect src{left, top, right - left, bottom - top};
-    SDL_FRect dst;
-    int flip = SDL_FLIP_NONE;
-    if (!placeQuad(static_cast<float>(std::int64_t{left} - source.left) - centerX + positionX,
-                   static_cast<float>(std::int64_t{top} - source.top) - centerY + positionY,
-                   static_cast<float>(src.w), static_cast<float>(src.h), device_.transform, dst, flip)) {
+    const SDL_Rect src{cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top};
+    PlacedQuad quad;
+    if (!placeQuad(cutOrigin(cut.left, source.left, centerX, positionX),
+                   cutOrigin(cut.top, source.top, centerY, positionY), static_cast<float>(src.w),
+                   static_cast<float>(src.h), device_.transform, quad)) {
         return;
     }
+    const SDL_FRect dst{quad.x, quad.y, quad.width, quad.height};
+    const int flip = flipOf(quad);
     if (device_.clearPending) {
         if (coversBackBuffer(mode, src, dst, flip)) {
             device_.clearPending = false;
@@ -209,7 +181,5 @@ bool RendererSpriteBatch::coversBackBuffer(SDL_BlendMode mode, const SDL_Rect& s
            dst.w == w && dst.h == h && source.w == d.width && source.h == d.height &&
            SDL_GetRenderTarget(d.renderer) == d.drawTarget();
 }
-
-void RendererSpriteBatch::end() {}
 
 }  // namespace quintora

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include "gfx/GraphicsDevice.h"
+#include "gfx/TransformedSpriteBatch.h"
 
 namespace quintora {
 
@@ -16,17 +17,15 @@ void drawTransformedQuad(const GraphicsDevice::Impl& device, SDL_Texture* textur
                          float localX, float localY, float width, float height,
                          const SpriteTransform& transform);
 
-class RendererSpriteBatch : public SpriteBatch {
+class RendererSpriteBatch : public TransformedSpriteBatch {
   public:
-    explicit RendererSpriteBatch(GraphicsDevice::Impl& device) : device_(device) {}
+    explicit RendererSpriteBatch(GraphicsDevice::Impl& device);
 
     bool begin() override;
-    void setTransform(const SpriteTransform& transform) override;
     // The part of `source` that lies inside the image is drawn; beyond the edge nothing is sampled. A quad
     // more than twice the target's size along an axis is cut as drawTransformedQuad cuts it.
     void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY, float positionX,
               float positionY, std::uint32_t color) override;
-    void end() override;
 
   private:
     // Whether this draw writes every pixel of the back buffer, so that a pending clear can be dropped.

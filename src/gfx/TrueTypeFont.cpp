@@ -15,13 +15,9 @@ namespace quintora {
 
 namespace {
 
-// Enough for every text a page shows at once; the oldest block goes first when more are in use.
-constexpr std::size_t kMaxBlocks = 256;
-// The largest block texture: every renderer takes this size, and more never fits on the screen.
-constexpr int kMaxBlockSide = 4096;
 // A line of more bytes than this is wider than any block (a glyph is a pixel wide at the least, and a
 // character four bytes at the most), so it is neither measured nor rendered further.
-constexpr std::size_t kMaxLineBytes = 4 * kMaxBlockSide;
+constexpr std::size_t kMaxLineBytes = 4 * kMaxTextBlockSide;
 
 // The start of `line` that a block can show: at most kMaxLineBytes, cut before a UTF-8 continuation byte.
 std::string visiblePart(const std::string& line) {
@@ -29,13 +25,6 @@ std::string visiblePart(const std::string& line) {
     std::size_t cut = kMaxLineBytes;
     while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
     return line.substr(0, cut);
-}
-
-std::string blockKey(std::string_view text, int width) {
-    std::string key(text);
-    key += '\0';
-    key += std::to_string(width);
-    return key;
 }
 
 }  // namespace
@@ -66,7 +55,10 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::create(GraphicsDevice::Impl& device,
 }
 
 TrueTypeFont::TrueTypeFont(GraphicsDevice::Impl& device, TTF_Font* face, int lineHeight)
-    : device_(device), face_(face), lineHeight_(lineHeight) {}
+    : device_(device),
+      face_(face),
+      lineHeight_(lineHeight),
+      blocks_([this](Block& block) { release(block); }) {}
 
 TrueTypeFont::~TrueTypeFont() {
     onDeviceLost();
@@ -74,11 +66,12 @@ TrueTypeFont::~TrueTypeFont() {
     TTF_Quit();
 }
 
-void TrueTypeFont::onDeviceLost() {
+void TrueTypeFont::release(Block& block) const {
     // The renderer may already be gone (after a device reset its textures are stale but still owned).
-    for (auto& [key, block] : blocks_) {
-        if (block.texture && device_.renderer) SDL_DestroyTexture(block.texture);
-    }
+    if (block.texture && device_.renderer) SDL_DestroyTexture(block.texture);
+}
+
+void TrueTypeFont::onDeviceLost() {
     blocks_.clear();
 }
 
@@ -96,28 +89,19 @@ std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int w
         LineBreakLimits{maxLines, kMaxLineBytes, lineHeight_});
 }
 
-TrueTypeFont::Block* TrueTypeFont::blockFor(std::string_view text, int width) {
-    const std::string key = blockKey(text, width);
-    auto found = blocks_.find(key);
-    if (found != blocks_.end()) {
-        found->second.lastUse = ++useClock_;
-        return &found->second;
-    }
-    if (blocks_.size() >= kMaxBlocks) evictOldest();
-
+TrueTypeFont::Block TrueTypeFont::makeBlock(std::string_view text, int width) const {
     Block block;
-    block.lastUse = ++useClock_;
     // Only the lines and the part of each that fit a block are laid out: a text visual shows its top.
-    const auto maxRows = static_cast<std::size_t>(kMaxBlockSide / lineHeight_ + 1);
-    std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width, maxRows);
+    std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width, textBlockRows(lineHeight_));
     int widest = 0;
     for (std::string& line : lines) {
         line = visiblePart(line);
         widest = std::max(widest, textWidth(line));
     }
-    block.width = std::min({widest, width, kMaxBlockSide});
-    const std::size_t rows = std::min(lines.size(), maxRows);
-    block.height = std::min(static_cast<int>(rows) * lineHeight_, kMaxBlockSide);
+    const TextBlockSize size = textBlockSize(widest, lines.size(), width, lineHeight_);
+    block.width = size.width;
+    block.height = size.height;
+    const std::size_t rows = size.rows;
 
     if (block.width > 0 && block.height > 0) {
         SDL_Surface* canvas =
@@ -140,17 +124,7 @@ TrueTypeFont::Block* TrueTypeFont::blockFor(std::string_view text, int width) {
             SDL_FreeSurface(canvas);
         }
     }
-    return &blocks_.emplace(key, block).first->second;
-}
-
-void TrueTypeFont::evictOldest() {
-    auto oldest = blocks_.begin();
-    for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
-        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-    }
-    if (oldest == blocks_.end()) return;
-    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
-    blocks_.erase(oldest);
+    return block;
 }
 
 void TrueTypeFont::drawText(std::string_view text, PixelRect layout, std::uint32_t color) {
@@ -158,8 +132,8 @@ void TrueTypeFont::drawText(std::string_view text, PixelRect layout, std::uint32
     const int width = layout.right - layout.left;
     const int height = layout.bottom - layout.top;
     if (width <= 0 || height <= 0) return;
-    Block* block = blockFor(text, width);
-    if (!block || !block->texture) return;
+    const Block* block = &blocks_.blockFor(text, width, [&] { return makeBlock(text, width); });
+    if (!block->texture) return;
 
     SDL_SetTextureColorMod(block->texture, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                            static_cast<Uint8>(color));

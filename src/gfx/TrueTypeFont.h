@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <SDL_ttf.h>
 
 #include "gfx/GraphicsDevice.h"
+#include "gfx/TextBlockCache.h"
 
 namespace quintora {
 
@@ -49,18 +49,16 @@ class TrueTypeFont : public Font {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
-        std::uint64_t lastUse = 0;
     };
 
     TrueTypeFont(GraphicsDevice::Impl& device, TTF_Font* face, int lineHeight);
-    Block* blockFor(std::string_view text, int width);
-    void evictOldest();
+    Block makeBlock(std::string_view text, int width) const;
+    void release(Block& block) const;
 
     GraphicsDevice::Impl& device_;
     TTF_Font* face_;
     int lineHeight_;
-    std::unordered_map<std::string, Block> blocks_;
-    std::uint64_t useClock_ = 0;
+    TextBlockCache<Block> blocks_;
 };
 
 }  // namespace quintora

@@ -171,6 +171,24 @@ TEST_F(PlayerRun, ADecoderMessageComesAsAFindingAboutItsFile) {
     EXPECT_NE(errors().rfind("libpng", 0), 0u) << errors();
 }
 
+TEST_F(PlayerRun, ADecoderWarningAboutAPictureThatDecodesNamesItsFile) {
+    // The loader decodes pictures on several threads; what a decoder prints still reaches its file.
+    const std::string magazine = magazineWith(
+        "<m>\n<item image=\"data/red.png\"/>\n<item image=\"data/warn.png\" onEscape=\"ExitApp\"/>\n</m>\n");
+    std::ofstream(magazine + "/data/red.png", std::ios::binary)
+        << quintora::test::kBadTextChunkPng.substr(0, 33) << quintora::test::kBadTextChunkPng.substr(55);
+    std::ofstream(magazine + "/data/warn.png", std::ios::binary) << quintora::test::kBadTextChunkPng;
+    EXPECT_EQ(finish(start("wait 300\nkey Escape\n", magazine, {"--no-launcher", "--no-sound"})), 0);
+    EXPECT_NE(
+        errors().find("data/Quintora.ZRK:3:7: warning: the image 'data/warn.png' decodes, but its decoder "
+                      "says: libpng warning: tEXt: CRC error\n"),
+        std::string::npos)
+        << errors();
+    EXPECT_EQ(errors().find("data/red.png"), std::string::npos) << errors();
+    EXPECT_EQ(errors().find("\nlibpng"), std::string::npos) << errors();
+    EXPECT_NE(errors().rfind("libpng", 0), 0u) << errors();
+}
+
 TEST_F(PlayerRun, MalformedDocumentNamesItsLineBelowTheOldWords) {
     const std::string broken = magazineWith("<m>\n<item name=\"a\">\n</m>\n");
     EXPECT_EQ(finish(start("", broken, {"--no-launcher", "--no-sound"})), 0);

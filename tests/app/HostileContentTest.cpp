@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -510,10 +512,14 @@ std::vector<Row> rows() {
                      },
                      {{"QUINTORA_OPENER", kRecorder}},
                      [](const Magazine& m) {
+                         // The openers run at once and append in whatever order they get there.
                          const std::string inside = fs::canonical(m.folder()).string() + "/";
-                         EXPECT_EQ(Magazine::contents(m.scratch("opened.txt")),
-                                   inside + "https:/evil.example/x\n" + inside + "file:/etc/passwd\n" +
-                                       inside + "-x\n");
+                         std::istringstream lines(Magazine::contents(m.scratch("opened.txt")));
+                         std::multiset<std::string> opened;
+                         for (std::string line; std::getline(lines, line);) opened.insert(line);
+                         EXPECT_EQ(opened,
+                                   (std::multiset<std::string>{inside + "https:/evil.example/x",
+                                                               inside + "file:/etc/passwd", inside + "-x"}));
                      }});
     return table;
 }

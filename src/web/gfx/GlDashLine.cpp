@@ -18,8 +18,7 @@ void pixelSpan(float from, float to, float& start, float& length) {
 
 void GlDashLine::draw(const LinePoint* points, int count, std::uint32_t color) {
     if (!device_.context) return;
-    dashRuns(points, count, style_, device_.width, device_.height, corners_);
-    if (corners_.empty()) return;
+    if (!layRuns(points, count, device_.width, device_.height)) return;
     const auto r = static_cast<std::uint8_t>(color >> 16);
     const auto g = static_cast<std::uint8_t>(color >> 8);
     const auto b = static_cast<std::uint8_t>(color);

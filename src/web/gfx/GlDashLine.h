@@ -3,26 +3,21 @@
 
 #include <vector>
 
-#include "gfx/DashRuns.h"
 #include "gfx/GraphicsDevice.h"
+#include "gfx/StyledDashLine.h"
 #include "web/gfx/WebDevice.h"
 
 namespace quintora {
 
-class GlDashLine : public DashLine {
+class GlDashLine : public StyledDashLine {
   public:
     explicit GlDashLine(GraphicsDevice::Impl& device) : device_(device) {}
 
-    void setWidth(float width) override { style_.width = width; }
-    void setPatternScale(float scale) override { style_.patternScale = scale; }
-    void setPattern(std::uint32_t pattern) override { style_.pattern = pattern; }
     // Blended when the device's alpha blending is on, otherwise written as it is.
     void draw(const LinePoint* points, int count, std::uint32_t color) override;
 
   private:
     GraphicsDevice::Impl& device_;
-    DashStyle style_;
-    std::vector<float> corners_;
     std::vector<QuadVertex> vertices_;
 };
 

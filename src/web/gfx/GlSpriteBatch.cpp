@@ -4,16 +4,11 @@
 #include <cmath>
 #include <utility>
 
+#include "gfx/QuadPlacement.h"
+
 namespace quintora {
 
 namespace {
-
-// Coordinates beyond this come only from broken content.
-constexpr float kFarAway = 1.0e7f;
-
-bool reasonable(float v) {
-    return std::isfinite(v) && std::fabs(v) < kFarAway;
-}
 
 // One axis of a quad: where it lands and how many pixels it covers, and the texels it shows.
 struct Span {
@@ -53,46 +48,38 @@ bool cutToClip(Span& span, int low, int high) {
 
 bool GlSpriteBatch::begin() {
     if (!device_.context) return false;
-    device_.transform = {};
+    resetTransform();
     return true;
-}
-
-void GlSpriteBatch::setTransform(const SpriteTransform& transform) {
-    device_.transform = transform;
 }
 
 void GlSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
                          float positionX, float positionY, std::uint32_t color) {
     if (!device_.context) return;
-    const int left = std::max(source.left, 0);
-    const int top = std::max(source.top, 0);
-    const int right = std::min(source.right, texture.width);
-    const int bottom = std::min(source.bottom, texture.height);
-    if (right <= left || bottom <= top) return;
+    PixelRect cut;
+    if (!cutSourceToImage(source, texture.width, texture.height, cut)) return;
     // The cache owns the entry; uploading lazily keeps the first draw of an image the only costly one.
     const GLuint name = device_.textureFor(const_cast<TextureEntry&>(texture));
     if (!name) return;
 
-    const SpriteTransform& m = device_.transform;
-    const float localX = static_cast<float>(left - source.left) - centerX + positionX;
-    const float localY = static_cast<float>(top - source.top) - centerY + positionY;
-    float x = localX * m.scaleX + m.translateX;
-    float y = localY * m.scaleY + m.translateY;
-    float w = static_cast<float>(right - left) * m.scaleX;
-    float h = static_cast<float>(bottom - top) * m.scaleY;
-    const bool mirrorX = w < 0;
-    const bool mirrorY = h < 0;
-    if (mirrorX) x += w, w = -w;
-    if (mirrorY) y += h, h = -h;
-    if (!(w > 0 && h > 0) || !reasonable(x) || !reasonable(y) || !reasonable(w) || !reasonable(h)) return;
+    PlacedQuad quad;
+    if (!placeQuad(cutOrigin(cut.left, source.left, centerX, positionX),
+                   cutOrigin(cut.top, source.top, centerY, positionY),
+                   static_cast<float>(cut.right - cut.left), static_cast<float>(cut.bottom - cut.top),
+                   device_.transform, quad)) {
+        return;
+    }
+    const bool mirrorX = quad.mirrorX;
+    const bool mirrorY = quad.mirrorY;
 
     // The desktop's software renderer places a quad at whole pixels, truncated toward zero, and cuts a
     // stretched one to the clip rectangle by rounding the source rectangle to whole texels; doing the same
     // keeps clipped, scaled pictures on the same pixels.
-    Span spanX{static_cast<double>(static_cast<int>(x)), static_cast<double>(static_cast<int>(w)),
-               static_cast<double>(left), static_cast<double>(right - left)};
-    Span spanY{static_cast<double>(static_cast<int>(y)), static_cast<double>(static_cast<int>(h)),
-               static_cast<double>(top), static_cast<double>(bottom - top)};
+    Span spanX{static_cast<double>(static_cast<int>(quad.x)),
+               static_cast<double>(static_cast<int>(quad.width)), static_cast<double>(cut.left),
+               static_cast<double>(cut.right - cut.left)};
+    Span spanY{static_cast<double>(static_cast<int>(quad.y)),
+               static_cast<double>(static_cast<int>(quad.height)), static_cast<double>(cut.top),
+               static_cast<double>(cut.bottom - cut.top)};
     PixelRect clip{0, 0, device_.width, device_.height};
     if (device_.scissorOn) {
         clip.left = std::max(clip.left, device_.scissor.left);
@@ -125,7 +112,5 @@ void GlSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float ce
     vertices_.assign({topLeft, topRight, bottomRight, topLeft, bottomRight, bottomLeft});
     device_.drawTriangles(vertices_, name, true);
 }
-
-void GlSpriteBatch::end() {}
 
 }  // namespace quintora

@@ -5,21 +5,21 @@
 #include <vector>
 
 #include "gfx/GraphicsDevice.h"
+#include "gfx/TransformedSpriteBatch.h"
 #include "web/gfx/WebDevice.h"
 
 namespace quintora {
 
-class GlSpriteBatch : public SpriteBatch {
+class GlSpriteBatch : public TransformedSpriteBatch {
   public:
-    explicit GlSpriteBatch(GraphicsDevice::Impl& device) : device_(device) {}
+    explicit GlSpriteBatch(GraphicsDevice::Impl& device)
+        : TransformedSpriteBatch(device.transform), device_(device) {}
 
     bool begin() override;
-    void setTransform(const SpriteTransform& transform) override;
     // The source rectangle is first cut to the image, as the desktop renderer does; texels modulated by
     // `color` are blended over what lies under them.
     void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY, float positionX,
               float positionY, std::uint32_t color) override;
-    void end() override;
 
   private:
     GraphicsDevice::Impl& device_;

@@ -308,25 +308,11 @@ bool GraphicsDevice::hasDevice() const {
     return impl_->context != 0;
 }
 
-int GraphicsDevice::width() const {
-    return impl_->width;
+DrawState& GraphicsDevice::drawState() const {
+    return *impl_;
 }
 
-int GraphicsDevice::height() const {
-    return impl_->height;
-}
-
-void GraphicsDevice::setAlphaBlend(bool on) {
-    impl_->alphaBlend = on;
-}
-
-void GraphicsDevice::setScissorTest(bool on) {
-    impl_->scissorOn = on;
-    impl_->applyScissor();
-}
-
-void GraphicsDevice::setScissorRect(PixelRect rect) {
-    impl_->scissor = rect;
+void GraphicsDevice::applyScissor() {
     impl_->applyScissor();
 }
 
@@ -339,15 +325,13 @@ bool GraphicsDevice::windowToDocument(float windowX, float windowY, float& x, fl
     return true;
 }
 
-bool GraphicsDevice::readPixels(std::vector<std::uint32_t>& argb, int& width, int& height) {
+bool GraphicsDevice::readBackBuffer(std::uint32_t* argb) {
     Impl& d = *impl_;
-    if (!d.context) return false;
     d.flush();
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height) *
                                    4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    argb.assign(static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height), 0);
     for (int row = 0; row < d.height; ++row) {
         // GL's first row is the bottom one.
         const std::uint8_t* from = &rgba[static_cast<std::size_t>(d.height - 1 - row) * d.width * 4];
@@ -356,8 +340,6 @@ bool GraphicsDevice::readPixels(std::vector<std::uint32_t>& argb, int& width, in
             to[col] = 0xFF000000u | std::uint32_t{from[0]} << 16 | std::uint32_t{from[1]} << 8 | from[2];
         }
     }
-    width = d.width;
-    height = d.height;
     return true;
 }
 

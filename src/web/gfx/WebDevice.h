@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/DrawState.h"
 #include "gfx/GraphicsDevice.h"
 #include "gfx/TextureCache.h"
 
@@ -26,7 +27,7 @@ struct QuadVertex {
     std::uint8_t r, g, b, a;
 };
 
-struct GraphicsDevice::Impl {
+struct GraphicsDevice::Impl : DrawState {
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     GLuint program = 0;
     GLuint vertexArray = 0;
@@ -34,14 +35,6 @@ struct GraphicsDevice::Impl {
     GLint sizeUniform = -1;
     // A single white texel: solid shapes (the dashed line) go through the same shader as images.
     GLuint whiteTexture = 0;
-    int width = 0;
-    int height = 0;
-    bool windowed = true;
-
-    bool alphaBlend = false;
-    bool scissorOn = false;
-    PixelRect scissor;
-    SpriteTransform transform;
 
     // Triangles not drawn yet: consecutive draws with the same texture and blending reach the GL as one
     // call, made when either changes and before anything else touches the picture or the scissor.

@@ -13,10 +13,6 @@ namespace quintora {
 
 namespace {
 
-// Enough for every text a page shows at once; the oldest block goes first when more are in use.
-constexpr std::size_t kMaxBlocks = 256;
-constexpr int kMaxBlockSide = 4096;
-
 // The face the page loaded (player.js) before the module started; 1 when it is there.
 EM_JS(int, faceLoaded, (), { return document.fonts && document.fonts.check("12px QuintoraSans") ? 1 : 0; });
 
@@ -63,13 +59,6 @@ EM_JS(void, renderLines,
           for (let i = 0; i < out.length; ++i) out[i] = ((rgba[i * 4 + 3] << 24) | 0xFFFFFF) >>> 0;
       });
 
-std::string blockKey(std::string_view text, int width) {
-    std::string key(text);
-    key += '\0';
-    key += std::to_string(width);
-    return key;
-}
-
 }  // namespace
 
 std::unique_ptr<WebFont> WebFont::create(GraphicsDevice& device, int lineHeight) {
@@ -83,7 +72,12 @@ std::unique_ptr<WebFont> WebFont::create(GraphicsDevice& device, int lineHeight)
 
 WebFont::WebFont(GraphicsDevice& device, const FaceMetrics& metrics, int lineHeight, int pixelSize,
                  int ascent)
-    : device_(device), metrics_(metrics), lineHeight_(lineHeight), pixelSize_(pixelSize), ascent_(ascent) {}
+    : device_(device),
+      metrics_(metrics),
+      lineHeight_(lineHeight),
+      pixelSize_(pixelSize),
+      ascent_(ascent),
+      blocks_(&WebFont::release) {}
 
 WebFont::~WebFont() {
     onDeviceLost();
@@ -98,7 +92,6 @@ void WebFont::release(Block& block) {
 }
 
 void WebFont::onDeviceLost() {
-    for (auto& [key, block] : blocks_) release(block);
     blocks_.clear();
 }
 
@@ -112,24 +105,15 @@ std::vector<std::string> WebFont::breakLines(const std::string& utf8, int width)
         LineBreakLimits{static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), lineHeight_});
 }
 
-WebFont::Block* WebFont::blockFor(std::string_view text, int width) {
-    const std::string key = blockKey(text, width);
-    auto found = blocks_.find(key);
-    if (found != blocks_.end()) {
-        found->second.lastUse = ++useClock_;
-        return &found->second;
-    }
-    if (blocks_.size() >= kMaxBlocks) evictOldest();
-
+WebFont::Block WebFont::makeBlock(std::string_view text, int width) const {
     Block block;
-    block.lastUse = ++useClock_;
     const std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width);
     int widest = 0;
     for (const std::string& line : lines) widest = std::max(widest, textWidth(line));
-    const int blockWidth = std::min({widest, width, kMaxBlockSide});
-    const std::size_t rows =
-        std::min(lines.size(), static_cast<std::size_t>(kMaxBlockSide / lineHeight_ + 1));
-    const int blockHeight = std::min(static_cast<int>(rows) * lineHeight_, kMaxBlockSide);
+    const TextBlockSize size = textBlockSize(widest, lines.size(), width, lineHeight_);
+    const int blockWidth = size.width;
+    const int blockHeight = size.height;
+    const std::size_t rows = size.rows;
     if (blockWidth > 0 && blockHeight > 0) {
         std::string joined;
         std::vector<int> origins;
@@ -147,17 +131,7 @@ WebFont::Block* WebFont::blockFor(std::string_view text, int width) {
         image->texture = new TextureEntry::Texture;
         block.image = std::move(image);
     }
-    return &blocks_.emplace(key, std::move(block)).first->second;
-}
-
-void WebFont::evictOldest() {
-    auto oldest = blocks_.begin();
-    for (auto it = blocks_.begin(); it != blocks_.end(); ++it) {
-        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
-    }
-    if (oldest == blocks_.end()) return;
-    release(oldest->second);
-    blocks_.erase(oldest);
+    return block;
 }
 
 void WebFont::drawText(std::string_view text, PixelRect layout, std::uint32_t color) {
@@ -165,8 +139,8 @@ void WebFont::drawText(std::string_view text, PixelRect layout, std::uint32_t co
     const int width = layout.right - layout.left;
     const int height = layout.bottom - layout.top;
     if (width <= 0 || height <= 0) return;
-    Block* block = blockFor(text, width);
-    if (!block || !block->image) return;
+    const Block* block = &blocks_.blockFor(text, width, [&] { return makeBlock(text, width); });
+    if (!block->image) return;
     const PixelRect source{0, 0, std::min(block->image->width, width),
                            std::min(block->image->height, height)};
     device_.spriteBatch->draw(*block->image, source, 0, 0, static_cast<float>(layout.left),

@@ -10,11 +10,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "gfx/FaceMetrics.h"
 #include "gfx/GraphicsDevice.h"
+#include "gfx/TextBlockCache.h"
 #include "gfx/TextureCache.h"
 
 namespace quintora {
@@ -38,21 +38,18 @@ class WebFont : public Font {
   private:
     struct Block {
         std::unique_ptr<TextureEntry> image;  // null when the block holds no ink
-        std::uint64_t lastUse = 0;
     };
 
     WebFont(GraphicsDevice& device, const FaceMetrics& metrics, int lineHeight, int pixelSize, int ascent);
-    Block* blockFor(std::string_view text, int width);
-    void evictOldest();
-    void release(Block& block);
+    Block makeBlock(std::string_view text, int width) const;
+    static void release(Block& block);
 
     GraphicsDevice& device_;
     const FaceMetrics& metrics_;
     int lineHeight_;
     int pixelSize_;
     int ascent_;
-    std::unordered_map<std::string, Block> blocks_;
-    std::uint64_t useClock_ = 0;
+    TextBlockCache<Block> blocks_;
 };
 
 }  // namespace quintora
