@@ -1,10 +1,12 @@
-// Standard error is pointed at an unnamed temporary file and back with dup2; C stdio is flushed on both
+// Standard error is pointed at a scratch file and back with dup2; C stdio is flushed on both
 // sides so that nothing buffered before or during the capture lands on the wrong side.
 #include "platform/StandardErrorCapture.h"
 
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "platform/ScratchFile.h"
 
 namespace quintora {
 
@@ -17,10 +19,7 @@ constexpr std::size_t kMaxCapturedBytes = 65536;
 
 StandardErrorCapture::StandardErrorCapture() {
     std::fflush(stderr);
-    std::FILE* temporary = std::tmpfile();
-    if (temporary == nullptr) return;
-    file_ = ::dup(::fileno(temporary));
-    std::fclose(temporary);  // the duplicate keeps the unnamed file
+    file_ = openScratchFile();
     saved_ = file_ < 0 ? -1 : ::dup(STDERR_FILENO);
     if (saved_ < 0 || ::dup2(file_, STDERR_FILENO) < 0) {
         if (saved_ >= 0) ::close(saved_);
