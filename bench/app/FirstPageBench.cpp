@@ -1,7 +1,8 @@
 // The real player on a virtual X server (Xvfb): from its start, with the launcher confirmed at once, to
 // its first drawn page, for the demo magazine, for the same magazine zipped, for the demo with 20,000
-// more items and for the demo with 40 sound effects and 8 long tracks; and the CPU time of a still page
-// beside a bare SDL loop that presents at the frame loop's dash-pattern rate.
+// more items and for the demo with 40 sound effects and 8 long tracks (from its folder and from its zip);
+// and the CPU time of a still page beside a bare SDL loop that presents at the frame loop's dash-pattern
+// rate.
 //
 // The first page is caught by an item added to a copy of the demo's document. Its Load event starts a
 // timer that runs ExitApp in the first iteration of the frame loop (which still draws and presents its
