@@ -1,7 +1,8 @@
 // The real player on a virtual X server (Xvfb): from its start, with the launcher confirmed at once, to
 // its first drawn page, for the demo magazine, for the same magazine zipped, for the demo with 20,000
-// more items and for the demo with 40 sound effects and 8 long tracks; and the CPU time of a still page
-// beside a bare SDL loop that presents at the frame loop's dash-pattern rate.
+// more items and for the demo with 40 sound effects and 8 long tracks (from its folder and from its zip);
+// and the CPU time of a still page beside a bare SDL loop that presents at the frame loop's dash-pattern
+// rate.
 //
 // The first page is caught by an item added to a copy of the demo's document. Its Load event starts a
 // timer that runs ExitApp in the first iteration of the frame loop (which still draws and presents its
@@ -31,15 +32,17 @@ constexpr const char* kMarker = "bench-first-page-shown";
 // A LÖVE 11 game's start to its first frame on the same X server, as measured for the issue (ms).
 constexpr double kLoveFirstFrameMs = 144;
 
-// A magazine folder that holds the demo's files (linked) and a copy of its document with `extraItems`
-// more items, hidden in pages of 99 buttons, `extraXml`, and the item that ends the run at the first frame.
+// A magazine folder that holds copies of the demo's files and of its document with `extraItems` more
+// items, hidden in pages of 99 buttons, `extraXml`, and the item that ends the run at the first frame.
+// Copies, not links: the player confines content to the magazine folder, so links to the source tree
+// would lead outside it and the folder would show a page without its pictures, music and sounds.
 bool makeMagazine(const fs::path& folder, int extraItems, const std::string& extraXml = "") {
     const fs::path demo = fs::path(QUINTORA_SOURCE_DIR) / "data";
     std::error_code error;
     fs::create_directories(folder / "data", error);
     for (const auto& entry : fs::directory_iterator(demo, error)) {
-        if (entry.path().filename() == "Quintora.ZRK") continue;
-        fs::create_symlink(entry.path(), folder / "data" / entry.path().filename(), error);
+        if (error || entry.path().filename() == "Quintora.ZRK") continue;
+        fs::copy(entry.path(), folder / "data" / entry.path().filename(), fs::copy_options::recursive, error);
     }
     std::ifstream in(demo / "Quintora.ZRK", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
@@ -127,13 +130,11 @@ void FirstPageOfTheDemo(benchmark::State& state) {
 }
 BENCHMARK(FirstPageOfTheDemo)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The magazine folder's files, links followed, as a zip with the magazine at its root.
+// The magazine folder's files as a zip with the magazine at its root.
 bool zipMagazine(const fs::path& folder, const fs::path& zip) {
     std::vector<quintora::ZipMember> members;
     std::error_code error;
-    for (fs::recursive_directory_iterator it(folder, fs::directory_options::follow_directory_symlink, error),
-         end;
-         !error && it != end; it.increment(error)) {
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!fs::is_regular_file(it->path())) continue;
         std::ifstream in(it->path(), std::ios::binary);
         members.push_back({it->path().lexically_relative(folder).string(),
@@ -202,7 +203,7 @@ bool makeSoundMagazine(const fs::path& folder) {
     }
     if (!makeMagazine(folder, 0, preloads)) return false;
     std::error_code error;
-    fs::remove(folder / "data" / "Zelph Part", error);
+    fs::remove_all(folder / "data" / "Zelph Part", error);
     fs::create_directories(folder / "data" / "Zelph Part", error);
     fs::create_directories(folder / "data" / "sfxbench", error);
     bool written = !error;
@@ -217,17 +218,21 @@ bool makeSoundMagazine(const fs::path& folder) {
     return written;
 }
 
+// The same magazine from its zip too, where every track and effect must be inflated before it decodes.
 void FirstPageOf40EffectsAnd8Tracks(benchmark::State& state) {
     VirtualDisplay display;
-    TempFolder magazine;
-    if (display.name().empty() || !magazine.ok() || !makeSoundMagazine(magazine.path())) {
+    TempFolder magazine, archive;
+    const fs::path zip = archive.path() / "sound.zip";
+    if (display.name().empty() || !magazine.ok() || !archive.ok() || !makeSoundMagazine(magazine.path()) ||
+        !zipMagazine(magazine.path(), zip)) {
         state.SkipWithError("no Xvfb or no magazine folder");
         return;
     }
-    FirstPageTimes times;
+    FirstPageTimes times, zipped;
     for (auto _ : state) {
         times = firstPageMs(display, magazine.path(), 5);
-        if (times.median < 0) {
+        zipped = firstPageMs(display, archive.path(), 5, {zip.string()});
+        if (times.median < 0 || zipped.median < 0) {
             state.SkipWithError("the player did not end normally");
             return;
         }
@@ -236,6 +241,9 @@ void FirstPageOf40EffectsAnd8Tracks(benchmark::State& state) {
     state.counters["first_page_ms"] = times.median;
     state.counters["fastest_ms"] = times.fastest;
     state.counters["demo_first_page_ms"] = demoFirstPageMs;
+    state.counters["zipped_first_page_ms"] = zipped.median;
+    state.counters["zipped_fastest_ms"] = zipped.fastest;
+    state.counters["zipped_ratio_to_folder"] = zipped.median / times.median;
 }
 BENCHMARK(FirstPageOf40EffectsAnd8Tracks)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "platform/ArchiveSource.h"
@@ -38,8 +37,12 @@ bool useArchiveMagazine(const std::string& path, std::vector<Finding>& refused, 
     std::unique_ptr<MagazineArchive> archive;
     std::string bytes;
     if (!ec && size <= kArchiveInMemoryBytes) {
+        // In one read: taken a character at a time, it cost about a millisecond per megabyte before the
+        // first page.
         std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), static_cast<std::streamsize>(size));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
     }
     archive = bytes.size() == size && !ec ? MagazineArchive::fromBytes(std::move(bytes), why)
                                           : MagazineArchive::open(path, why);

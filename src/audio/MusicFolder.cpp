@@ -43,9 +43,10 @@ bool isStreamName(const std::string& path) {
 }  // namespace
 
 bool MusicBudget::admits(const std::string& path) {
-    std::unique_ptr<ContentFile> file;
-    const std::uint64_t bytes =
-        openContent(path, contentLimits::kSoundFileBytes, file) == ContentStatus::Found ? file->size() : 0;
+    // Only the size counts here: the track itself is opened when it loads, so an archive's entry is not
+    // inflated for this.
+    std::uint64_t bytes = 0;
+    contentFileSize(path, contentLimits::kSoundFileBytes, bytes);
     last_ = isStreamName(path) ? std::uint64_t{256} << 10 : (std::uint64_t{1} << 20) + 2 * bytes;
     return kept_ < kMaxTracks && (kept_ == 0 || last_ <= kBudgetBytes - std::min(spent_, kBudgetBytes));
 }

@@ -121,6 +121,18 @@ ContentStatus ArchiveSource::open(const std::string& written, std::uint64_t maxB
     return file ? ContentStatus::Found : ContentStatus::Unreadable;
 }
 
+ContentStatus ArchiveSource::measure(const std::string& written, std::uint64_t maxBytes,
+                                     std::uint64_t& bytes) const {
+    bytes = 0;
+    const std::lock_guard<std::mutex> hold(lock_);
+    const ContentStatus found = status(written);
+    if (found != ContentStatus::Found) return found;
+    const std::uint64_t size = archive_->size(written);
+    if (size > maxBytes) return ContentStatus::TooLarge;
+    bytes = size;
+    return ContentStatus::Found;
+}
+
 ContentStatus ArchiveSource::list(const std::string& written, std::vector<std::string>& names) const {
     names.clear();
     const std::lock_guard<std::mutex> hold(lock_);

@@ -33,6 +33,9 @@ class ArchiveSource : public ContentSource {
     // The entry is decompressed whole when opened; a larger entry than `maxBytes` is TooLarge.
     ContentStatus open(const std::string& written, std::uint64_t maxBytes,
                        std::unique_ptr<ContentFile>& file) const override;
+    // The size the archive's directory gives, without inflating the entry.
+    ContentStatus measure(const std::string& written, std::uint64_t maxBytes,
+                          std::uint64_t& bytes) const override;
     ContentStatus list(const std::string& written, std::vector<std::string>& names) const override;
     // Extracts the file into the private folder and gives that path.
     ContentStatus systemPath(const std::string& written, std::string& absolute) const override;

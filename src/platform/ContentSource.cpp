@@ -51,6 +51,15 @@ void useContentSource(std::unique_ptr<ContentSource> source) {
     replacement() = std::move(source);
 }
 
+ContentStatus ContentSource::measure(const std::string& written, std::uint64_t maxBytes,
+                                     std::uint64_t& bytes) const {
+    bytes = 0;
+    std::unique_ptr<ContentFile> file;
+    const ContentStatus status = open(written, maxBytes, file);
+    if (status == ContentStatus::Found) bytes = file->size();
+    return status;
+}
+
 ContentStatus openContent(const std::string& written, std::uint64_t maxBytes,
                           std::unique_ptr<ContentFile>& file) {
     return contentSource().open(written, maxBytes, file);
@@ -91,6 +100,10 @@ ContentStatus readContentPrefix(const std::string& written, std::uint64_t maxByt
     const ContentStatus status = openContent(written, UINT64_MAX, file);
     if (status != ContentStatus::Found) return status;
     return readInto(*file, std::min(file->size(), maxBytes), bytes);
+}
+
+ContentStatus contentFileSize(const std::string& written, std::uint64_t maxBytes, std::uint64_t& bytes) {
+    return contentSource().measure(written, maxBytes, bytes);
 }
 
 ContentStatus listContent(const std::string& written, std::vector<std::string>& names) {

@@ -76,6 +76,11 @@ class ContentSource {
     // Opens the regular file `written` names, refusing one larger than `maxBytes`.
     virtual ContentStatus open(const std::string& written, std::uint64_t maxBytes,
                                std::unique_ptr<ContentFile>& file) const = 0;
+    // The size of the regular file `written` names, refusing one larger than `maxBytes`, for callers that
+    // want no more than that. This default opens the file; a source that would have to unpack it first
+    // (an archive) answers from its index instead.
+    virtual ContentStatus measure(const std::string& written, std::uint64_t maxBytes,
+                                  std::uint64_t& bytes) const;
     // The names (without folder) of the regular files directly inside the folder `written` names, in
     // byte order of their names; links to files outside the magazine are left out.
     virtual ContentStatus list(const std::string& written, std::vector<std::string>& names) const = 0;
@@ -101,6 +106,8 @@ ContentStatus readContent(const std::string& written, std::uint64_t maxBytes, st
 // At most `maxBytes` from the start of the file, for those that read only a prefix (a larger file is
 // not refused).
 ContentStatus readContentPrefix(const std::string& written, std::uint64_t maxBytes, std::string& bytes);
+// The file's size by contentSource().measure (0 unless Found).
+ContentStatus contentFileSize(const std::string& written, std::uint64_t maxBytes, std::uint64_t& bytes);
 ContentStatus listContent(const std::string& written, std::vector<std::string>& names);
 // Found when `written` names a regular file.
 ContentStatus contentFileStatus(const std::string& written);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/ArchiveSource.h"
@@ -68,6 +69,51 @@ TEST(ArchiveSource, ReadsSeeksListsAndBoundsSizes) {
     EXPECT_EQ(source.list("data/music/a.mod", names), ContentStatus::NotRegular);
     EXPECT_EQ(source.list("nothing", names), ContentStatus::NotFound);
     EXPECT_EQ(source.archive().findings().size(), 1u);
+}
+
+// The music folder's budget asks every track's size; an archive gives it from its directory, so even an
+// entry whose data do not inflate is measured, though it does not open.
+TEST(ArchiveSource, MeasuresFromTheDirectoryWithoutInflating) {
+    std::string zip = makeZip({{"data/Quintora.ZRK", "<Quintora/>"},
+                               {"data/Music/Track.ogg", std::string(4000, 't')},
+                               {"data/Music/Broken.ogg", std::string(4000, 'b')}});
+    // Deflate data that stop at once: the first compressed byte marks a final block of a reserved type.
+    // They follow the local header (30 bytes), its name and its extra field.
+    bool broken = false;
+    for (std::size_t at : zipHeaders(zip, "PK\3\4")) {
+        if (zip.compare(at + 30, 21, "data/Music/Broken.ogg") != 0) continue;
+        const auto field = [&zip, at](std::size_t offset) {
+            return std::size_t(std::uint8_t(zip[at + offset])) |
+                   std::size_t(std::uint8_t(zip[at + offset + 1])) << 8;
+        };
+        zip[at + 30 + field(26) + field(28)] = '\x07';
+        broken = true;
+    }
+    ASSERT_TRUE(broken);
+    std::string whyNot;
+    auto archive = MagazineArchive::fromBytes(zip, whyNot);
+    ASSERT_TRUE(archive) << whyNot;
+    const ArchiveSource source(std::move(archive));
+    std::unique_ptr<ContentFile> file;
+    ASSERT_EQ(source.open("data/music/broken.ogg", UINT64_MAX, file), ContentStatus::Unreadable);
+    struct Case {
+        const char* written;
+        std::uint64_t maxBytes;
+        ContentStatus status;
+        std::uint64_t size;
+    } cases[] = {
+        {"DATA\\MUSIC\\track.ogg", UINT64_MAX, ContentStatus::Found, 4000},
+        {"data/music/broken.ogg", UINT64_MAX, ContentStatus::Found, 4000},
+        {"data/music/track.ogg", 3999, ContentStatus::TooLarge, 0},
+        {"data/music", UINT64_MAX, ContentStatus::NotRegular, 0},
+        {"data/music/none.ogg", UINT64_MAX, ContentStatus::NotFound, 0},
+        {"..\\data\\music\\track.ogg", UINT64_MAX, ContentStatus::Outside, 0},
+    };
+    for (const Case& c : cases) {
+        std::uint64_t size = 99;
+        EXPECT_EQ(source.measure(c.written, c.maxBytes, size), c.status) << c.written;
+        EXPECT_EQ(size, c.size) << c.written;
+    }
 }
 
 TEST(ArchiveSource, ExecuteGetsAPrivateCopyThatGoesWithTheSource) {

@@ -81,6 +81,10 @@ TEST_F(ContentSourceTest, OpensOnlyRegularFilesInsideTheMagazine) {
         std::unique_ptr<ContentFile> file;
         EXPECT_EQ(source_->open(row.written, 1 << 20, file), row.status) << row.written;
         EXPECT_EQ(file != nullptr, row.status == ContentStatus::Found) << row.written;
+        // Measuring answers as opening does, with the size of what it would read.
+        std::uint64_t size = 99;
+        EXPECT_EQ(source_->measure(row.written, 1 << 20, size), row.status) << row.written;
+        EXPECT_EQ(size, row.bytes.size()) << row.written;
     }
 }
 
