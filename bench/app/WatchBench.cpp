@@ -45,15 +45,16 @@ bool saveSquare(const fs::path& file, std::uint32_t rgb) {
     return saved && !error;
 }
 
-// The demo's files (linked) with a copy of its document that puts the square in front and holds
+// The demo's files (copied: links into the source tree lead outside the magazine folder, and the player
+// refuses them) with a copy of its document that puts the square in front and holds
 // `extraItems` more items in hidden pages of 99 buttons.
 bool makeMagazine(const fs::path& folder, int extraItems) {
     const fs::path demo = fs::path(QUINTORA_SOURCE_DIR) / "data";
     std::error_code error;
     fs::create_directories(folder / "data", error);
     for (const auto& entry : fs::directory_iterator(demo, error)) {
-        if (entry.path().filename() == "Quintora.ZRK") continue;
-        fs::create_symlink(entry.path(), folder / "data" / entry.path().filename(), error);
+        if (error || entry.path().filename() == "Quintora.ZRK") continue;
+        fs::copy(entry.path(), folder / "data" / entry.path().filename(), fs::copy_options::recursive, error);
     }
     std::ifstream in(demo / "Quintora.ZRK", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), {});
