@@ -39,7 +39,10 @@ function nativeFrameMs() {
     env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_RENDER_DRIVER: "software" },
   });
   try {
-    return JSON.parse(readFileSync(report, "utf8")).benchmarks[0].batch_ms;
+    const [benchmark] = JSON.parse(readFileSync(report, "utf8")).benchmarks;
+    if (typeof benchmark?.batch_ms === "number") return benchmark.batch_ms;
+    console.error(`${benchGfx} gave no figure: ${benchmark?.error_message ?? run.stderr}`);
+    return null;
   } catch {
     console.error(`${benchGfx} gave no figure: ${run.stderr}`);
     return null;
