@@ -121,7 +121,9 @@ async function loadOnce(browser, address) {
 async function firstPage(browser, port) {
   const base = firstPageFolder();
   const runs = [];
-  for (let i = 0; i < 5; ++i) runs.push(await loadOnce(browser, `http://127.0.0.1:${port}/${base}/index.html`));
+  // Without the launcher, which would wait for the reader; sound stays on for the marker's effect.
+  const address = `http://127.0.0.1:${port}/${base}/index.html?nolauncher=1&windowed=1`;
+  for (let i = 0; i < 5; ++i) runs.push(await loadOnce(browser, address));
   const times = runs.map((run) => run.ms).sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
   result("web_first_page", `${Math.round(median)} ms from navigation to the demo's first page (median of ` +
