@@ -1,9 +1,11 @@
 // The browser test: headless Chromium (driven by puppeteer-core) loads the scene fixtures page of a built
 // web folder and checks that every fixture matches its golden image and that the sprites were batched,
 // drives the page's launcher and the menu fixture (as a magazine of its own) with keys, clicks and the
-// wheel, runs the magazine the folder holds (the demo's menu, music and ExitApp), and listens to the
-// sound fixture magazine's module and stream. Usage: node test.mjs DIR. Prints one line per check and a
-// closing "N passed, N failed" line; the exit code is 0 only when all passed.
+// wheel, plays zips and folders on the archive page, runs --export-web and the archive page from the
+// `make install` tree QUINTORA_INSTALLED names under python3 -m http.server, runs the magazine the folder
+// holds (the demo's menu, music and ExitApp), and listens to the sound fixture magazine's module and
+// stream. Usage: node test.mjs DIR. Prints one line per check and a closing "N passed, N failed" line; the
+// exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
 import { execFileSync, spawn } from "node:child_process";
 import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -676,7 +678,7 @@ async function installedPlayer(browser) {
     report("installed_player", false, `no browser player is installed under ${installed}/share/quintora/web`);
     return;
   }
-  await installedPlayer(browser);
+  await exportedWeb(browser);
   await servedFolders(browser);
 }
 
