@@ -69,7 +69,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quintora_unpack_archive(const char* 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* quintora_archive_limits() {
     static std::string result;
     const quintora::ArchiveLimits limits;
-    result = "{\"entries\": " + std::to_string(limits.entries) + ", \"totalBytes\": " +
-             std::to_string(limits.totalBytes) + ", \"entryBytes\": " + std::to_string(limits.entryBytes) + "}";
+    result = "{\"entries\": " + std::to_string(limits.entries) +
+             ", \"totalBytes\": " + std::to_string(limits.totalBytes) +
+             ", \"entryBytes\": " + std::to_string(limits.entryBytes) + "}";
     return result.c_str();
 }
