@@ -8,7 +8,8 @@
 // exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
 import { execFileSync, spawn } from "node:child_process";
-import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync }
+  from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -567,8 +568,16 @@ async function servedFolders(browser) {
   const manifested = writeImgMenu(join(issues, "manifested"));
   writeFileSync(join(issues, "manifested/manifest.json"), JSON.stringify([...Object.keys(manifested),
     "../Menu Issue/img/menu.png", "/secret.txt", "data/../../secret.txt", "img\\..\\..\\secret.txt", 42]));
+  // A file past the size of one archive entry, which is left out unread (a sparse file: no disk is used).
+  writeImgMenu(join(issues, "large"));
+  writeFileSync(join(issues, "large/data/huge.bin"), "");
+  truncateSync(join(issues, "large/data/huge.bin"), 600 << 20);
   mkdirSync(join(issues, "notes"));
   writeFileSync(join(issues, "notes/readme.txt"), "no magazine in here");
+  // A listing of more files than an archive may hold, refused before any of them is fetched.
+  mkdirSync(join(issues, "crowded"));
+  writeFileSync(join(issues, "crowded/index.html"),
+                Array.from({ length: 70000 }, (_, i) => `<a href="f${i}.png">f${i}</a>`).join("\n"));
   const pageFiles = new Set(["/index.html", "/player.js", "/quintora.js", "/quintora.wasm", "/output-worklet.js",
                              "/fonts/LiberationSans-Regular.ttf"]);
   const server = await pythonServer(site);
@@ -579,10 +588,14 @@ async function servedFolders(browser) {
       { name: "listing_without_slash", mag: "issues/Menu%20Issue", folder: "/issues/Menu%20Issue" },
       { name: "listing_linking_out", mag: "issues/linked/", folder: "/issues/linked" },
       { name: "manifest_naming_out", mag: "issues/manifested/", folder: "/issues/manifested" },
+      { name: "file_too_large", mag: "issues/large/", folder: "/issues/large",
+        warns: "left out of the folder: data/huge.bin is larger than 536870912 bytes" },
     ];
-    for (const { name, mag, folder: inside } of cases) {
+    for (const { name, mag, folder: inside, warns } of cases) {
       const page = await browser.newPage();
       await page.setViewport({ width: 1024, height: 768 });
+      const warnings = [];
+      page.on("console", (message) => { if (message.type() === "warn") warnings.push(message.text()); });
       const outside = [];
       page.on("request", (request) => {
         const url = new URL(request.url());
@@ -598,13 +611,26 @@ async function servedFolders(browser) {
       await menuStage(page, "1_menu", menuSamples);
       report(`mag_folder_${name}_confined`, outside.length === 0,
              outside.length ? `fetched ${outside.join(" ")}` : `every request stayed in ${inside} or the page`);
+      if (warns) report(`mag_folder_${name}_warned`, warnings.includes(warns), warnings.join("; ") || "no warning");
       await page.close();
     }
-    const page = await browser.newPage();
-    await page.goto(`${address}&mag=issues/notes/`);
-    const said = await statusSays(page, "folder holds no magazine");
-    report("mag_folder_without_magazine_said", said, await page.evaluate(() => document.getElementById("status")?.textContent));
-    await page.close();
+    const refusals = [
+      { name: "without_magazine", mag: "issues/notes/", says: "folder holds no magazine" },
+      { name: "with_too_many_files", mag: "issues/crowded/", says: "issues/crowded/ holds more than 65535 files" },
+    ];
+    for (const { name, mag, says } of refusals) {
+      const page = await browser.newPage();
+      const fetched = [];
+      page.on("request", (request) => fetched.push(new URL(request.url()).pathname));
+      await page.goto(`${address}&mag=${mag}`);
+      const said = await statusSays(page, says);
+      const files = fetched.filter((path) => path.startsWith(`/${mag}`) && !path.endsWith("/") &&
+                                             !path.endsWith("/manifest.json"));
+      report(`mag_folder_${name}_said`, said && (name !== "with_too_many_files" || files.length === 0),
+             `${await page.evaluate(() => document.getElementById("status")?.textContent)}; ` +
+             `fetched ${files.length} of its files`);
+      await page.close();
+    }
     await givenFolders(browser, address, issues);
   } finally {
     server.stop();

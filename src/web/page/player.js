@@ -138,14 +138,18 @@ function storedZip(files) {
   return zip;
 }
 
-// Reads a folder's files ([{path, size (where known), read(cap)}], read giving the bytes, at most cap + 1
-// of them, or null) a few at a time, within the limits, and packs them into a zip.
+// What a folder file's read(cap) gives for a file longer than `cap` bytes, which is read no further.
+const kPastCap = Symbol("past the cap");
+
+// Reads a folder's files ([{path, size (where known), read(cap)}], read giving the bytes, kPastCap, or null
+// when the file cannot be read) a few at a time, within the limits, and packs them into a zip.
 async function packFolder(files) {
   const limits = await archiveLimits();
   if (files.length > limits.entries) throw new Error(`the folder has more than ${limits.entries} files`);
   const read = [];
   let next = 0, total = 0;
   const tooLarge = (path) => console.warn(`left out of the folder: ${path} is larger than ${limits.entryBytes} bytes`);
+  const overTotal = () => new Error(`the folder holds more than ${limits.totalBytes} bytes`);
   const worker = async () => {
     while (next < files.length) {
       const file = files[next++];
@@ -154,18 +158,19 @@ async function packFolder(files) {
         continue;
       }
       // Past the rest of the total a file is read only far enough to tell.
-      const bytes = await file.read(Math.min(limits.entryBytes, limits.totalBytes - total));
-      if (!bytes) {
+      const cap = Math.min(limits.entryBytes, limits.totalBytes - total);
+      const bytes = await file.read(cap);
+      if (bytes === null) {
         console.warn(`left out of the folder: ${file.path} could not be read`);
-        continue;
-      }
-      if (bytes.length > limits.entryBytes) {
+      } else if (bytes === kPastCap && cap < limits.entryBytes) {
+        throw overTotal();
+      } else if (bytes === kPastCap) {
         tooLarge(file.path);
-        continue;
+      } else {
+        total += bytes.length;
+        if (total > limits.totalBytes) throw overTotal();
+        read.push({ path: file.path, bytes });
       }
-      total += bytes.length;
-      if (total > limits.totalBytes) throw new Error(`the folder holds more than ${limits.totalBytes} bytes`);
-      read.push({ path: file.path, bytes });
     }
   };
   await Promise.all(Array.from({ length: 6 }, worker));
@@ -173,10 +178,13 @@ async function packFolder(files) {
   return storedZip(read);
 }
 
-// The body of a response, read until it passes `cap` bytes (then cap + 1 of them); null for an error.
+// The body of a response, read while it stays within `cap` bytes (kPastCap past them); null for an error.
 async function readCapped(response, cap) {
-  if (!response.ok) return null;
-  if (Number(response.headers.get("Content-Length")) > cap) return new Uint8Array(cap + 1);
+  if (!response?.ok) return null;
+  if (Number(response.headers.get("Content-Length")) > cap) {
+    response.body?.cancel();
+    return kPastCap;
+  }
   const reader = response.body.getReader();
   const chunks = [];
   let length = 0;
@@ -185,7 +193,7 @@ async function readCapped(response, cap) {
     length += chunk.value.length;
     if (length > cap) {
       reader.cancel();
-      break;
+      return kPastCap;
     }
   }
   const bytes = new Uint8Array(length);
@@ -216,14 +224,15 @@ const kMaxIndexBytes = 32 << 20;
 
 async function indexText(response, address) {
   const bytes = await readCapped(response, kMaxIndexBytes);
-  if (bytes.length > kMaxIndexBytes) throw new Error(`the index of ${address} is longer than ${kMaxIndexBytes} bytes`);
+  if (bytes === kPastCap) throw new Error(`the index of ${address} is longer than ${kMaxIndexBytes} bytes`);
+  if (bytes === null) throw new Error(`the index of ${address} could not be read`);
   return new TextDecoder().decode(bytes);
 }
 
 // A file of a served folder, fetched when it is read.
 const servedFile = (base, path) => ({
   path,
-  read: async (cap) => readCapped(await fetch(new URL(relativeAddress(path), base)), cap),
+  read: async (cap) => readCapped(await fetch(new URL(relativeAddress(path), base)).catch(() => null), cap),
 });
 
 // The files of the served folder `base`: those its manifest.json lists, or else those the server's listing
@@ -297,7 +306,7 @@ async function droppedEntries(entries, limits) {
 const localFile = (path, file) => ({
   path,
   size: file.size,
-  read: async (cap) => (file.size > cap ? new Uint8Array(cap + 1) : new Uint8Array(await file.arrayBuffer())),
+  read: async (cap) => (file.size > cap ? kPastCap : new Uint8Array(await file.arrayBuffer())),
 });
 
 // Resolves with the zip bytes of the first zip or folder the reader drops or picks, and whether it was a
