@@ -401,7 +401,9 @@ async function unpack(bytes, kind) {
   const result = JSON.parse(window.Module.ccall("quintora_unpack_archive", "string", ["string", "string"],
                                                 ["/archive.zip", "/unpacked"]));
   fs.unlink("/archive.zip");
-  if (result.error) throw new Error(`this ${kind} holds no magazine: ${result.error}`);
+  // A folder reaches the module packed as a zip, but the reader gave a folder and should read of one.
+  const said = kind === "folder" ? result.error?.replace(/\bthe archive\b/g, "the folder") : result.error;
+  if (said) throw new Error(`this ${kind} holds no magazine: ${said}`);
   result.refused.forEach((message) => console.warn(`left out of the ${kind}: ${message}`));
   return result.files;
 }
