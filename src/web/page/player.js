@@ -147,12 +147,18 @@ async function packFolder(files) {
   const limits = await archiveLimits();
   if (files.length > limits.entries) throw new Error(`the folder has more than ${limits.entries} files`);
   const read = [];
+  const encoder = new TextEncoder();
   let next = 0, total = 0;
   const tooLarge = (path) => console.warn(`left out of the folder: ${path} is larger than ${limits.entryBytes} bytes`);
   const overTotal = () => new Error(`the folder holds more than ${limits.totalBytes} bytes`);
   const worker = async () => {
     while (next < files.length) {
       const file = files[next++];
+      // A zip's name field holds at most 65,535 bytes.
+      if (encoder.encode(file.path).length > 0xFFFF) {
+        console.warn("left out of the folder: a file whose path is longer than 65535 bytes");
+        continue;
+      }
       if (file.size > limits.entryBytes) {
         tooLarge(file.path);
         continue;
@@ -309,8 +315,8 @@ const localFile = (path, file) => ({
   read: async (cap) => (file.size > cap ? kPastCap : new Uint8Array(await file.arrayBuffer())),
 });
 
-// Resolves with the zip bytes of the first zip or folder the reader drops or picks, and whether it was a
-// folder; a file that is no zip is refused at once.
+// Resolves with {archive, kind} for the first zip or folder the reader drops or picks, a folder packed as
+// a zip; a file that is no zip is refused at once.
 function chooseMagazine() {
   return new Promise((resolve) => {
     const panel = document.createElement("div");
@@ -329,7 +335,7 @@ function chooseMagazine() {
         return;
       }
       panel.remove();
-      resolve({ archive: bytes, kind: "file" });
+      resolve({ archive: bytes, kind: "zip" });
     };
     const takeFolder = async (listed) => {
       try {
@@ -374,7 +380,7 @@ async function findMagazine() {
       const response = await fetch(url);
       if (!response.ok) throw new Error(`${address} could not be fetched (${response.status})`);
       const bytes = new Uint8Array(await response.arrayBuffer());
-      if (isZip(bytes)) return { archive: bytes, kind: "file" };
+      if (isZip(bytes)) return { archive: bytes, kind: "zip" };
       url.pathname += "/";
     }
     url.search = "";
@@ -387,13 +393,13 @@ async function findMagazine() {
   const packed = await fetch("magazine.zip");
   if (packed.ok) {
     const bytes = new Uint8Array(await packed.arrayBuffer());
-    if (isZip(bytes)) return { archive: bytes, kind: "file" };
+    if (isZip(bytes)) return { archive: bytes, kind: "zip" };
   }
   return chooseMagazine();
 }
 
 // Unpacks a zip in the module (libzip, with the desktop's refusals) and lists its files; `kind` names
-// what the reader gave ("file" or "folder") in messages.
+// what the reader gave ("zip" or "folder") in messages.
 async function unpack(bytes, kind) {
   await runtimeReady;
   const fs = window.Module.FS;
@@ -403,7 +409,7 @@ async function unpack(bytes, kind) {
   fs.unlink("/archive.zip");
   // A folder reaches the module packed as a zip, but the reader gave a folder and should read of one.
   const said = kind === "folder" ? result.error?.replace(/\bthe archive\b/g, "the folder") : result.error;
-  if (said) throw new Error(`this ${kind} holds no magazine: ${said}`);
+  if (said) throw new Error(said.includes("holds no magazine") ? said : `this ${kind} holds no magazine: ${said}`);
   result.refused.forEach((message) => console.warn(`left out of the ${kind}: ${message}`));
   return result.files;
 }
