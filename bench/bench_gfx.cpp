@@ -44,8 +44,8 @@ struct Scene {
         const std::string path = folder + "/sprite.bmp";
         SDL_SaveBMP(picture, path.c_str());
         SDL_FreeSurface(picture);
-        // The picture lies outside any magazine folder, which content is otherwise confined to.
-        useContentSource(folderContentSource("/"));
+        // Content is confined to its magazine folder; the picture's own folder stands in for one.
+        useContentSource(folderContentSource(folder));
         texture = textureCache().acquire(path);
         return texture != nullptr;
     }
