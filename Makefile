@@ -153,14 +153,19 @@ web-serve: web
 	node tools/web/serve.mjs $(WEB_BUILD) $(WEB_PORT)
 
 # The browser test runs the demo magazine, whatever MAGAZINE the last `make web` put in place, and the
-# archive page of `make web-player` with the desktop player's --export-web.
+# archive page of `make web-player` as `make install` stages it in $(WEB_INSTALLED), with the installed
+# player's --export-web. The install keeps the prefix the build was configured with.
+WEB_INSTALLED = $(abspath $(WEB_BUILD))/installed
+BUILD_PREFIX = $$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' $(BUILD)/CMakeCache.txt)
+
 web-test:
-	@mkdir -p $(WEB_BUILD) && { $(MAKE) --no-print-directory web-player && \
+	@mkdir -p $(WEB_BUILD) && rm -rf $(WEB_INSTALLED) && { $(MAKE) --no-print-directory web-player && \
+	  $(MAKE) --no-print-directory install DESTDIR=$(WEB_INSTALLED) PREFIX=$(BUILD_PREFIX) && \
 	  $(MAKE) --no-print-directory web MAGAZINE=$(CURDIR); } >$(WEB_BUILD)/build.log 2>&1 || \
 	  { cat $(WEB_BUILD)/build.log; exit 1; }
 	QUINTORA_NODE_MODULES=$(WEB_BUILD)/deps/npm/node_modules \
 	  QUINTORA_MAGAZINE_FILES=$(abspath $(BUILD))/tools/magazine-files/magazine-files \
-	  QUINTORA_BINARY=$(abspath $(BUILD))/quintora node tools/web/test.mjs $(WEB_BUILD)
+	  QUINTORA_INSTALLED=$(WEB_INSTALLED)$(BUILD_PREFIX) node tools/web/test.mjs $(WEB_BUILD)
 
 # The browser benchmarks on the demo: the sprite frame beside the desktop's bench_gfx (run again here),
 # the page load to the first page and the page's compressed size, each with its ratio to the target.

@@ -15,6 +15,7 @@
 #include "gfx/GraphicsDevice.h"
 #include "gfx/Letterbox.h"
 #include "gfx/TextureCache.h"
+#include "platform/ContentSource.h"
 
 namespace quintora {
 namespace {
@@ -43,12 +44,15 @@ struct Scene {
         const std::string path = folder + "/sprite.bmp";
         SDL_SaveBMP(picture, path.c_str());
         SDL_FreeSurface(picture);
+        // Content is confined to its magazine folder; the picture's own folder stands in for one.
+        useContentSource(folderContentSource(folder));
         texture = textureCache().acquire(path);
         return texture != nullptr;
     }
 
     void close() {
         textureCache().clearAll();
+        useContentSource(nullptr);
         graphics().releaseObjects();
         graphics().releaseDevice();
         if (window) SDL_DestroyWindow(window);

@@ -3,8 +3,8 @@
 //     for the same frame (bench_gfx's batch_ms, run here for the comparison); target at most 1.5 x;
 //   - page load to the demo's first page: from the start of the navigation to the first frame that the
 //     frame loop draws, in a fresh browser profile each time; target within 2 s;
-//   - navigation to the demo's start by ?mag= with its files in a zip beside the page, against the page
-//     built with the demo; target at most 1.2 x;
+//   - navigation to the demo's start by ?mag= with its files in a zip beside the page, and in a folder
+//     with its manifest.json, each against the page built with the demo; target at most 1.2 x;
 //   - the transferred size of the demo page: every response the page asked for, compressed with gzip -9
 //     as a server would send it; target for the code (html, scripts, wasm) under 3 MB.
 // Usage: node bench.mjs DIR BENCH_GFX, where DIR is a built web folder holding the demo and BENCH_GFX the
@@ -39,7 +39,10 @@ function nativeFrameMs() {
     env: { ...process.env, SDL_VIDEODRIVER: "dummy", SDL_RENDER_DRIVER: "software" },
   });
   try {
-    return JSON.parse(readFileSync(report, "utf8")).benchmarks[0].batch_ms;
+    const [benchmark] = JSON.parse(readFileSync(report, "utf8")).benchmarks;
+    if (typeof benchmark?.batch_ms === "number") return benchmark.batch_ms;
+    console.error(`${benchGfx} gave no figure: ${benchmark?.error_message ?? run.stderr}`);
+    return null;
   } catch {
     console.error(`${benchGfx} gave no figure: ${run.stderr}`);
     return null;
@@ -118,7 +121,9 @@ async function loadOnce(browser, address) {
 async function firstPage(browser, port) {
   const base = firstPageFolder();
   const runs = [];
-  for (let i = 0; i < 5; ++i) runs.push(await loadOnce(browser, `http://127.0.0.1:${port}/${base}/index.html`));
+  // Without the launcher, which would wait for the reader; sound stays on for the marker's effect.
+  const address = `http://127.0.0.1:${port}/${base}/index.html?nolauncher=1&windowed=1`;
+  for (let i = 0; i < 5; ++i) runs.push(await loadOnce(browser, address));
   const times = runs.map((run) => run.ms).sort((a, b) => a - b);
   const median = times[Math.floor(times.length / 2)];
   result("web_first_page", `${Math.round(median)} ms from navigation to the demo's first page (median of ` +
@@ -147,21 +152,32 @@ async function startOnce(browser, address) {
   return ms;
 }
 
-// The demo by ?mag= with its files in one zip beside the page, against the page built with the demo.
-async function zippedStart(browser, port) {
+// The demo by ?mag= with its files in one zip beside the page, and as a folder with its manifest.json
+// (which the page packs and unpacks like a zip), each against the page built with the demo.
+async function startByMag(browser, port) {
   const files = JSON.parse(readFileSync(join(folder, "manifest.json"), "utf8"));
   const members = Object.fromEntries(files.map((path) => [path, readFileSync(realpathSync(join(folder, path)))]));
   writeFileSync(join(folder, "bench", "demo.zip"), zipFile(members));
+  const demoFolder = join(folder, "bench", "demo-folder");
+  rmSync(demoFolder, { recursive: true, force: true });
+  for (const [path, contents] of Object.entries(members)) {
+    mkdirSync(dirname(join(demoFolder, path)), { recursive: true });
+    writeFileSync(join(demoFolder, path), contents);
+  }
+  writeFileSync(join(demoFolder, "manifest.json"), JSON.stringify(files));
   const median = async (address) => {
     const times = [];
     for (let i = 0; i < 5; ++i) times.push(await startOnce(browser, address));
     return times.sort((a, b) => a - b)[2];
   };
-  const builtIn = await median(`http://127.0.0.1:${port}/index.html?nolauncher=1&sound=0`);
-  const zipped = await median(`http://127.0.0.1:${port}/index.html?nolauncher=1&sound=0&mag=bench/demo.zip`);
-  result("web_start_by_zip", `${Math.round(zipped)} ms from navigation to the demo's start by ?mag= zip, ` +
-         `${Math.round(builtIn)} ms on the page built with it (medians of 5): ${(zipped / builtIn).toFixed(2)} x`,
-         zipped / builtIn / 1.2, "at most 1.2 x the built-in page");
+  const page = `http://127.0.0.1:${port}/index.html?nolauncher=1&sound=0`;
+  const builtIn = await median(page);
+  for (const [name, mag] of [["zip", "bench/demo.zip"], ["folder", "bench/demo-folder/"]]) {
+    const given = await median(`${page}&mag=${mag}`);
+    result(`web_start_by_${name}`, `${Math.round(given)} ms from navigation to the demo's start by ?mag= ${name}, ` +
+           `${Math.round(builtIn)} ms on the page built with it (medians of 5): ${(given / builtIn).toFixed(2)} x`,
+           given / builtIn / 1.2, "at most 1.2 x the built-in page");
+  }
 }
 
 function pageSize(fetched) {
@@ -191,7 +207,7 @@ const args = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swif
 if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
 const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium", args });
 try {
-  await zippedStart(browser, port);
+  await startByMag(browser, port);
   await spriteFrame(browser, port);
   pageSize(await firstPage(browser, port));
 } finally {

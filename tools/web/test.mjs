@@ -1,12 +1,15 @@
 // The browser test: headless Chromium (driven by puppeteer-core) loads the scene fixtures page of a built
 // web folder and checks that every fixture matches its golden image and that the sprites were batched,
 // drives the page's launcher and the menu fixture (as a magazine of its own) with keys, clicks and the
-// wheel, runs the magazine the folder holds (the demo's menu, music and ExitApp), and listens to the
-// sound fixture magazine's module and stream. Usage: node test.mjs DIR. Prints one line per check and a
-// closing "N passed, N failed" line; the exit code is 0 only when all passed.
+// wheel, plays zips and folders on the archive page, runs --export-web and the archive page from the
+// `make install` tree QUINTORA_INSTALLED names under python3 -m http.server, runs the magazine the folder
+// holds (the demo's menu, music and ExitApp), and listens to the sound fixture magazine's module and
+// stream. Usage: node test.mjs DIR. Prints one line per check and a closing "N passed, N failed" line; the
+// exit code is 0 only when all passed.
 // puppeteer-core is found in the folder QUINTORA_NODE_MODULES names (tools/setup-web-deps installs it).
 import { execFileSync, spawn } from "node:child_process";
-import { copyFileSync, cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { copyFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, truncateSync, writeFileSync }
+  from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
@@ -469,64 +472,240 @@ async function archivePage(browser) {
   }
 }
 
-// ---- quintora --export-web from an installed layout, served by python3 -m http.server ----
+// ---- The installed player: --export-web, folders by ?mag= and folders the reader gives ----
 
-// The player as installed (bin/quintora beside share/quintora/web, the archive page of `make
-// web-player`) exports the menu fixture zipped and the menu fixture as a folder whose pictures sit in
-// img/; a plain python3 -m http.server serves each and the menu shows its golden image.
-async function exportedWeb(browser) {
-  const binary = process.env.QUINTORA_BINARY;
-  const player = join(folder, "player");
-  if (!binary) {
-    report("export_web", false, "QUINTORA_BINARY does not name the desktop player");
-    return;
+// The prefix of a `make install DESTDIR=...` tree (DESTDIR and PREFIX joined), with bin/quintora and the
+// archive page of `make web-player` as share/quintora/web.
+const installed = process.env.QUINTORA_INSTALLED;
+const installedPage = installed && join(installed, "share/quintora/web");
+
+// Starts python3 -m http.server on `dir` at a port it picks; resolves to {port, stop}.
+function pythonServer(dir) {
+  return new Promise((done, fail) => {
+    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "-d", dir],
+                         { stdio: ["ignore", "pipe", "ignore"] });
+    let said = "";
+    server.stdout.on("data", (chunk) => {
+      said += chunk;
+      const port = said.match(/port (\d+)/)?.[1];
+      if (port) done({ port: Number(port), stop: () => server.kill() });
+    });
+    server.once("exit", () => fail(new Error(`python3 -m http.server ended: ${said}`)));
+  });
+}
+
+// The menu fixture as the folder `dir`, its pictures in img/ outside data/; gives its files by path.
+function writeImgMenu(dir) {
+  const flat = (width, height, colour) => pngFile(width, height, () => colour);
+  const files = {
+    "data/Quintora.ZRK": readFileSync(join(menuFixture, "menu.zrk"), "utf8")
+      .replace(/data\\(menu|read|quit)\.png/g, "img\\$1.png"),
+    "img/menu.png": flat(400, 300, kMenu),
+    "img/read.png": flat(200, 60, kRead),
+    "img/quit.png": flat(200, 60, kQuit),
+    "data/page.png": pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)),
+  };
+  for (const [path, contents] of Object.entries(files)) {
+    mkdirSync(dirname(join(dir, path)), { recursive: true });
+    writeFileSync(join(dir, path), contents);
   }
-  const tree = mkdtempSync(join(tmpdir(), "quintora-installed-"));
+  return files;
+}
+
+const menuSamples = [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]];
+const startedOn = (page) => page.waitForFunction(() => document.body.dataset.phase === "magazine", { timeout: 30000 })
+  .then(() => true, () => false);
+const statusSays = (page, text) => page.waitForFunction(
+  (wanted) => document.getElementById("status")?.textContent.includes(wanted), { timeout: 30000 }, text)
+  .then(() => true, () => false);
+
+// The installed player exports the menu fixture zipped and as a folder whose pictures sit in img/; a plain
+// python3 -m http.server serves each export and the menu shows its golden image.
+async function exportedWeb(browser) {
   const work = mkdtempSync(join(tmpdir(), "quintora-export-"));
+  const site = archiveSite();
   try {
-    mkdirSync(join(tree, "usr/bin"), { recursive: true });
-    mkdirSync(join(tree, "usr/share/quintora"), { recursive: true });
-    copyFileSync(binary, join(tree, "usr/bin/quintora"));
-    execFileSync("chmod", ["755", join(tree, "usr/bin/quintora")]);
-    cpSync(player, join(tree, "usr/share/quintora/web"), { recursive: true });
-    const site = archiveSite();
-    const magazine = join(work, "magazine");
-    mkdirSync(join(magazine, "data"), { recursive: true });
-    mkdirSync(join(magazine, "img"));
-    const flat = (width, height, colour) => pngFile(width, height, () => colour);
-    writeFileSync(join(magazine, "data/Quintora.ZRK"), readFileSync(join(menuFixture, "menu.zrk"), "utf8")
-      .replace(/data\\(menu|read|quit)\.png/g, "img\\$1.png"));
-    writeFileSync(join(magazine, "img/menu.png"), flat(400, 300, kMenu));
-    writeFileSync(join(magazine, "img/read.png"), flat(200, 60, kRead));
-    writeFileSync(join(magazine, "img/quit.png"), flat(200, 60, kQuit));
-    writeFileSync(join(magazine, "data/page.png"), pngFile(400, 900, (x, y) => (y < 300 ? kBand1 : y < 600 ? kBand2 : kBand3)));
-    for (const [name, source] of [["zip", join(site, "menu.zip")], ["folder", magazine]]) {
+    writeImgMenu(join(work, "magazine"));
+    for (const [name, source] of [["zip", join(site, "menu.zip")], ["folder", join(work, "magazine")]]) {
       const out = join(work, `out-${name}`);
-      execFileSync(join(tree, "usr/bin/quintora"), ["--export-web", out, source], { stdio: "pipe" });
+      execFileSync(join(installed, "bin/quintora"), ["--export-web", out, source], { stdio: "pipe" });
       cpSync(join(menuFixture, "golden"), join(out, "golden"), { recursive: true });
-      const httpPort = 8700 + Math.floor(Math.random() * 200);
-      const server = spawn("python3", ["-m", "http.server", String(httpPort), "--bind", "127.0.0.1", "-d", out],
-                           { stdio: "ignore" });
+      const server = await pythonServer(out);
       try {
-        await pause(700);
         const page = await browser.newPage();
         await page.setViewport({ width: 1024, height: 768 });
-        await page.goto(`http://127.0.0.1:${httpPort}/index.html?nolauncher=1&windowed=1&sound=0`);
-        const started = await page.waitForFunction(() => document.body.dataset.phase === "magazine",
-                                                   { timeout: 30000 }).then(() => true, () => false);
-        report(`export_web_${name}_starts`, started, `python3 -m http.server served the ${name} export`);
+        await page.goto(`http://127.0.0.1:${server.port}/index.html?nolauncher=1&windowed=1&sound=0`);
+        report(`export_web_${name}_starts`, await startedOn(page), `python3 -m http.server served the ${name} export`);
         await pause(300);
-        await menuStage(page, "1_menu", [[320, 240, kMenu], [500, 320, kRead], [500, 440, kQuit]]);
+        await menuStage(page, "1_menu", menuSamples);
         await page.close();
       } finally {
-        server.kill();
+        server.stop();
       }
     }
-    rmSync(site, { recursive: true, force: true });
   } finally {
-    rmSync(tree, { recursive: true, force: true });
+    rmSync(site, { recursive: true, force: true });
     rmSync(work, { recursive: true, force: true });
   }
+}
+
+// The installed archive page beside a folder of issues, served by python3 -m http.server: ?mag= plays a
+// folder by the server's listing (with or without its closing slash) or by its manifest.json, and
+// fetches nothing outside the folder whatever its index names; a folder without a magazine says so.
+async function servedFolders(browser) {
+  const site = mkdtempSync(join(tmpdir(), "quintora-served-"));
+  cpSync(installedPage, site, { recursive: true });
+  cpSync(join(menuFixture, "golden"), join(site, "golden"), { recursive: true });
+  writeFileSync(join(site, "secret.txt"), "outside every magazine");
+  const issues = join(site, "issues");
+  writeImgMenu(join(issues, "Menu Issue"));
+  // A hand-written index beside the magazine: links out of the folder, to the site's top, to another
+  // site, with a query, and escaped climbs, among the links to its own folders.
+  writeImgMenu(join(issues, "linked"));
+  writeFileSync(join(issues, "linked/index.html"), ["data/", "img/", "../Menu%20Issue/img/menu.png", "/secret.txt",
+    "http://localhost:1/x.png", "img/?C=M;O=A", "%2e%2e/Menu%20Issue/data/Quintora.ZRK", "img/..%2F..%2Fsecret.txt",
+    "img/%2e%2e/%2e%2e/secret.txt", "./", "../"].map((href) => `<a href="${href}">${href}</a>`).join("\n"));
+  const manifested = writeImgMenu(join(issues, "manifested"));
+  writeFileSync(join(issues, "manifested/manifest.json"), JSON.stringify([...Object.keys(manifested),
+    "../Menu Issue/img/menu.png", "/secret.txt", "data/../../secret.txt", "img\\..\\..\\secret.txt", 42]));
+  // A file past the size of one archive entry, which is left out unread (a sparse file: no disk is used).
+  writeImgMenu(join(issues, "large"));
+  writeFileSync(join(issues, "large/data/huge.bin"), "");
+  truncateSync(join(issues, "large/data/huge.bin"), 600 << 20);
+  mkdirSync(join(issues, "notes"));
+  writeFileSync(join(issues, "notes/readme.txt"), "no magazine in here");
+  // A listing of more files than an archive may hold, refused before any of them is fetched.
+  mkdirSync(join(issues, "crowded"));
+  writeFileSync(join(issues, "crowded/index.html"),
+                Array.from({ length: 70000 }, (_, i) => `<a href="f${i}.png">f${i}</a>`).join("\n"));
+  const pageFiles = new Set(["/index.html", "/player.js", "/quintora.js", "/quintora.wasm", "/output-worklet.js",
+                             "/fonts/LiberationSans-Regular.ttf"]);
+  const server = await pythonServer(site);
+  const address = `http://127.0.0.1:${server.port}/index.html?nolauncher=1&windowed=1&sound=0`;
+  try {
+    const cases = [
+      { name: "listing", mag: "issues/Menu%20Issue/", folder: "/issues/Menu%20Issue" },
+      { name: "listing_without_slash", mag: "issues/Menu%20Issue", folder: "/issues/Menu%20Issue" },
+      { name: "listing_linking_out", mag: "issues/linked/", folder: "/issues/linked" },
+      { name: "manifest_naming_out", mag: "issues/manifested/", folder: "/issues/manifested" },
+      { name: "file_too_large", mag: "issues/large/", folder: "/issues/large",
+        warns: "left out of the folder: data/huge.bin is larger than 536870912 bytes" },
+    ];
+    for (const { name, mag, folder: inside, warns } of cases) {
+      const page = await browser.newPage();
+      await page.setViewport({ width: 1024, height: 768 });
+      const warnings = [];
+      page.on("console", (message) => { if (message.type() === "warn") warnings.push(message.text()); });
+      const outside = [];
+      page.on("request", (request) => {
+        const url = new URL(request.url());
+        if (url.protocol === "data:") return;
+        const own = url.host === `127.0.0.1:${server.port}` &&
+                    (pageFiles.has(url.pathname) || url.pathname.startsWith("/golden/") ||
+                     url.pathname === inside || url.pathname.startsWith(`${inside}/`));
+        if (!own) outside.push(url.href);
+      });
+      await page.goto(`${address}&mag=${mag}`);
+      report(`mag_folder_${name}_starts`, await startedOn(page), `?mag=${mag} started the magazine`);
+      await pause(300);
+      await menuStage(page, "1_menu", menuSamples);
+      report(`mag_folder_${name}_confined`, outside.length === 0,
+             outside.length ? `fetched ${outside.join(" ")}` : `every request stayed in ${inside} or the page`);
+      if (warns) report(`mag_folder_${name}_warned`, warnings.includes(warns), warnings.join("; ") || "no warning");
+      await page.close();
+    }
+    const refusals = [
+      { name: "without_magazine", mag: "issues/notes/", says: "folder holds no magazine" },
+      { name: "with_too_many_files", mag: "issues/crowded/", says: "issues/crowded/ holds more than 65535 files" },
+    ];
+    for (const { name, mag, says } of refusals) {
+      const page = await browser.newPage();
+      const fetched = [];
+      page.on("request", (request) => fetched.push(new URL(request.url()).pathname));
+      await page.goto(`${address}&mag=${mag}`);
+      const said = await statusSays(page, says);
+      const files = fetched.filter((path) => path.startsWith(`/${mag}`) && !path.endsWith("/") &&
+                                             !path.endsWith("/manifest.json"));
+      report(`mag_folder_${name}_said`, said && (name !== "with_too_many_files" || files.length === 0),
+             `${await page.evaluate(() => document.getElementById("status")?.textContent)}; ` +
+             `fetched ${files.length} of its files`);
+      await page.close();
+    }
+    await givenFolders(browser, address, issues);
+  } finally {
+    server.stop();
+    rmSync(site, { recursive: true, force: true });
+  }
+}
+
+// A folder the reader gives the archive page: dropped as files that carry their paths in the folder,
+// dropped as a folder of the file system, or chosen with the folder picker, each plays the menu; a
+// dropped folder without a magazine says so.
+async function givenFolders(browser, address, issues) {
+  const openPage = async () => {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.goto(address);
+    await page.waitForSelector("#pickFolder", { timeout: 30000 });
+    return page;
+  };
+  // Files built in the page, each with its path in the folder, as a drop from a folder's listing gives.
+  const dropFiles = (page, files) => page.evaluate((given) => {
+    const transfer = new DataTransfer();
+    for (const [path, base64] of Object.entries(given)) {
+      const file = new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], path.split("/").pop());
+      Object.defineProperty(file, "webkitRelativePath", { value: path });
+      transfer.items.add(file);
+    }
+    window.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, cancelable: true }));
+  }, files);
+  const asGiven = (folderName, files) => Object.fromEntries(Object.entries(files).map(
+    ([path, contents]) => [`${folderName}/${path}`, Buffer.from(contents).toString("base64")]));
+  const menuFiles = Object.fromEntries(["data/Quintora.ZRK", "img/menu.png", "img/read.png", "img/quit.png",
+    "data/page.png"].map((path) => [path, readFileSync(join(issues, "Menu Issue", path))]));
+
+  let page = await openPage();
+  await dropFiles(page, asGiven("Menu Issue", menuFiles));
+  report("drop_folder_files_starts", await startedOn(page), "the dropped files of a folder started the magazine");
+  await pause(300);
+  await menuStage(page, "1_menu", menuSamples);
+  await page.close();
+
+  // The browser's own drop of a folder of the file system, which the page walks through its entries.
+  page = await openPage();
+  const session = await page.createCDPSession();
+  const data = { items: [], files: [join(issues, "Menu Issue")], dragOperationsMask: 1 };
+  for (const type of ["dragEnter", "dragOver", "drop"]) {
+    await session.send("Input.dispatchDragEvent", { type, x: 512, y: 384, data });
+  }
+  report("drop_folder_entries_starts", await startedOn(page), "the dropped folder started the magazine");
+  await pause(300);
+  await menuStage(page, "1_menu", menuSamples);
+  await page.close();
+
+  page = await openPage();
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click("#pickFolder")]);
+  await chooser.accept([join(issues, "Menu Issue")]);
+  report("pick_folder_starts", await startedOn(page), "the chosen folder started the magazine");
+  await pause(300);
+  await menuStage(page, "1_menu", menuSamples);
+  await page.close();
+
+  page = await openPage();
+  await dropFiles(page, asGiven("notes", { "readme.txt": "no magazine in here" }));
+  const said = await statusSays(page, "folder holds no magazine");
+  report("drop_folder_without_magazine_said", said, await page.evaluate(() => document.getElementById("status")?.textContent));
+  await page.close();
+}
+
+// Everything the installed tree serves; a missing tree fails every check it would have made as one.
+async function installedPlayer(browser) {
+  if (!installedPage || !existsSync(join(installedPage, "index.html"))) {
+    report("installed_player", false, `no browser player is installed under ${installed}/share/quintora/web`);
+    return;
+  }
+  await exportedWeb(browser);
+  await servedFolders(browser);
 }
 
 // ---- The joystick: the Gamepad API with a scripted gamepad ----------------------------------------------
@@ -782,7 +961,7 @@ try {
   await menu(page);
   await outsideData(page);
   await archivePage(browser);
-  await exportedWeb(browser);
+  await installedPlayer(browser);
   await demo(page);
   await execute(await browser.newPage());
   await gamepad(await browser.newPage());

@@ -63,3 +63,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quintora_unpack_archive(const char* 
     result = "{\"files\": [" + files + "], \"refused\": [" + refused + "]}";
     return result.c_str();
 }
+
+// The limits the unpacking keeps to, as JSON: {"entries", "totalBytes", "entryBytes"}. The page holds a
+// folder it reads to them before it packs the folder for the unpacking.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* quintora_archive_limits() {
+    static std::string result;
+    const quintora::ArchiveLimits limits;
+    result = "{\"entries\": " + std::to_string(limits.entries) +
+             ", \"totalBytes\": " + std::to_string(limits.totalBytes) +
+             ", \"entryBytes\": " + std::to_string(limits.entryBytes) + "}";
+    return result.c_str();
+}
