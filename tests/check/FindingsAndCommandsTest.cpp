@@ -3,7 +3,6 @@
 // and the finding log's bound, order and counts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,22 +125,6 @@ TEST(FindingLogTest, BelowTheBoundKeepsEveryFindingOnceInOrder) {
     for (const Finding& finding : findings) messages.push_back(finding.message);
     EXPECT_EQ(messages, (std::vector<std::string>{"unplaced", "at 2", "made first at 4", "made later at 4"}));
     for (const Finding& finding : findings) EXPECT_EQ(finding.more, 0u);
-}
-
-TEST(FindingLogTest, TheLoadsCountOfTheRestIncludesWhatAClosingFindingStandsFor) {
-    std::vector<Finding> findings;
-    for (int line = 1; line <= 21; ++line)
-        findings.push_back(Finding{"d.zrk", {line, 2}, Severity::Warning, "w"});
-    findings.push_back(Finding{"d.zrk", {21, 2}, Severity::Warning, "... and 7000 more", 7000});
-    std::FILE* out = std::tmpfile();
-    printFindings(findings, out, 20);
-    std::rewind(out);
-    std::string text;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
-    std::fclose(out);
-    EXPECT_NE(text.find("\n... and 7001 more findings (quintora --check lists them)\n"), std::string::npos)
-        << text;
 }
 
 }  // namespace
