@@ -148,22 +148,19 @@ std::span<const std::string_view> builtinCommandNames() {
 }
 
 bool CommandSplitter::next(std::string_view& command) {
-    // A moving start, as the macro engine walks the line: nothing of the rest is copied. Commands are
-    // short, so a plain scan for the ";" costs less than a library search's set-up per command.
-    const std::size_t size = line_.size();
-    if (start_ >= size) return false;
-    const char* const text = line_.data();
-    std::size_t end = start_;
-    while (end < size && text[end] != ';') ++end;
-    command = std::string_view(text + start_, end - start_);
-    if (end == size) {
-        start_ = size;
+    // A moving start, as the macro engine walks the line: nothing of the rest is copied.
+    if (start_ >= line_.size()) return false;
+    const std::size_t semicolon = line_.find(';', start_);
+    if (semicolon == std::string_view::npos) {
+        command = line_.substr(start_);
+        start_ = line_.size();
         return true;
     }
-    const bool skipSpaces = end > start_;
-    start_ = end + 1;
+    command = line_.substr(start_, semicolon - start_);
+    const bool skipSpaces = semicolon > start_;
+    start_ = semicolon + 1;
     if (skipSpaces) {
-        while (start_ < size && text[start_] == ' ') ++start_;
+        while (start_ < line_.size() && line_[start_] == ' ') ++start_;
     }
     return true;
 }
