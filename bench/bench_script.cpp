@@ -3,8 +3,15 @@
 // loading it: the check_ratio counter, also for a 4 MB handler line and an item with 40,000 unknown
 // attributes), and running a four-command line with one macro through the macro
 // engine.
+//
+// "Loading" is the loader alone: reading and parsing the document and building its items and macros. The
+// player's own load also runs the checker over the same parsed document, for the findings it prints; the
+// ms_player_load counters give that whole cost.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +24,7 @@
 #include "fontgen/FontImage.h"
 #include "gfx/GraphicsDevice.h"
 #include "platform/ContentSource.h"
+#include "platform/XmlDocument.h"
 #include "script/CommandRegistry.h"
 #include "script/DocumentLoader.h"
 #include "script/MacroEngine.h"
@@ -91,6 +99,13 @@ std::string documentWith(int items) {
 
 void prepareEngine() {
     static const bool ready = [] {
+#if defined(__GLIBC__)
+        // The heap keeps what it was given. Otherwise glibc hands freed pages back to the system or keeps
+        // them depending on how large the blocks were that the step before freed, so that the load and
+        // the check, timed one after the other, would each pay the other's page faults by turns.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 1 << 30);
+#endif
         // The generated documents and pictures lie in the temporary folder, outside the working directory
         // the magazine's own content source confines them to.
         useContentSource(folderContentSource("/"));
@@ -165,6 +180,19 @@ double checkMilliseconds(const std::string& path) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The player's load: one parse, from which the loader builds the scene and the checker finds what it
+// prints.
+double playerLoadMilliseconds(const std::string& path) {
+    loadDocumentFrom(emptyDocument());
+    const auto start = std::chrono::steady_clock::now();
+    XmlDocument document;
+    const bool loaded = document.load(path) && loadDocumentFrom(document);
+    const std::vector<Finding> findings = checkDocument(document, "bench.zrk");
+    benchmark::DoNotOptimize(loaded);
+    benchmark::DoNotOptimize(findings.size());
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The checker reads the document as the loader does and looks at every item and handler line, but builds
 // nothing: best of three of each, and their ratio.
 void BM_CheckVersusLoad(benchmark::State& state) {
@@ -173,14 +201,17 @@ void BM_CheckVersusLoad(benchmark::State& state) {
     const std::string large = documentWith(20000);
     double bestLoad = 1e300;
     double bestCheck = 1e300;
+    double bestPlayer = 1e300;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
             bestLoad = std::min(bestLoad, loadMilliseconds(large));
             bestCheck = std::min(bestCheck, checkMilliseconds(large));
+            bestPlayer = std::min(bestPlayer, playerLoadMilliseconds(large));
         }
     }
     state.counters["ms_load_20000"] = bestLoad;
     state.counters["ms_check_20000"] = bestCheck;
+    state.counters["ms_player_load_20000"] = bestPlayer;
     state.counters["check_ratio"] = bestCheck / bestLoad;
 }
 BENCHMARK(BM_CheckVersusLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -215,15 +246,18 @@ void BM_CheckVersusLoadShaped(benchmark::State& state) {
     const std::string& path = shapedDocument(static_cast<int>(state.range(0)));
     double bestLoad = 1e300;
     double bestCheck = 1e300;
+    double bestPlayer = 1e300;
     for (auto _ : state) {
         for (int round = 0; round < 3; ++round) {
             bestLoad = std::min(bestLoad, loadMilliseconds(path));
             bestCheck = std::min(bestCheck, checkMilliseconds(path));
+            bestPlayer = std::min(bestPlayer, playerLoadMilliseconds(path));
         }
     }
     state.SetLabel(state.range(0) == 0 ? "a 4 MB handler line" : "40,000 unknown attributes");
     state.counters["ms_load"] = bestLoad;
     state.counters["ms_check"] = bestCheck;
+    state.counters["ms_player_load"] = bestPlayer;
     state.counters["check_ratio"] = bestCheck / bestLoad;
 }
 BENCHMARK(BM_CheckVersusLoadShaped)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -103,8 +103,10 @@ void printFindings(const std::vector<Finding>& findings, std::FILE* out, std::si
     const std::size_t shown = std::min(cap, findings.size());
     for (std::size_t i = 0; i < shown; ++i) std::fprintf(out, "%s\n", formatFinding(findings[i]).c_str());
     if (shown < findings.size()) {
-        const std::size_t rest = findings.size() - shown;
-        std::fprintf(out, "... and %zu more finding%s (quintora --check lists them all)\n", rest,
+        std::size_t rest = 0;
+        for (std::size_t i = shown; i < findings.size(); ++i)
+            rest += findings[i].more > 0 ? findings[i].more : 1;
+        std::fprintf(out, "... and %zu more finding%s (quintora --check lists them)\n", rest,
                      rest == 1 ? "" : "s");
     }
     std::fflush(out);

@@ -17,6 +17,7 @@ struct Finding {
     XmlPosition at;
     Severity severity = Severity::Error;
     std::string message;
+    std::size_t more = 0;  // for the closing finding of a kind the checker lists only in part: the rest
 };
 
 // "FILE:LINE:COLUMN: error: message" (unknown positions print as line and column 1).
@@ -35,7 +36,8 @@ std::string quoted(const std::string& text);
 // ASCII lower case, for suggestions of names that differ only in letter case.
 std::string lowerCased(std::string text);
 
-// Writes one line per finding; past `cap` lines, one more that counts the findings left out.
+// Writes one line per finding; past `cap` lines, one more that counts the findings left out (a closing
+// finding by the findings it stands for).
 void printFindings(const std::vector<Finding>& findings, std::FILE* out, std::size_t cap);
 
 }  // namespace quintora

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <limits>
 #include <string_view>
-#include <unordered_set>
 
 #include "check/Spelling.h"
 #include "platform/CharConv.h"
@@ -18,18 +18,61 @@
 
 namespace quintora {
 
+enum class LineChecker::Check : unsigned char {
+    Nothing,         // no arguments that can be wrong
+    ItemName,        // Activate, Hide
+    ActivateSingle,  // a child, and maybe its container
+    Change,
+    TimerCommand,  // SetTimer, SetTimerInit, SetTimerEnd: a timer and the command it runs
+    TimerName,     // KillTimer, ResetTimer: only a timer, judged once every SetTimer is known
+    SendEvent,
+    PlaySfx,
+    PlayTrack,
+    Execute,
+};
+
 namespace {
+
+// The built-in commands in the start-up's order, each with what its arguments are checked for: one look
+// into a short table per distinct command of a line, with nothing copied.
+struct Builtin {
+    std::string_view name;
+    LineChecker::Check check;
+};
+using Check = LineChecker::Check;
+constexpr Builtin kBuiltins[] = {
+    {"", Check::Nothing},
+    {"PlayTrack", Check::PlayTrack},
+    {"PlaySfx", Check::PlaySfx},
+    {"ExitApp", Check::Nothing},
+    {"Activate", Check::ItemName},
+    {"ActivateSingle", Check::ActivateSingle},
+    {"Hide", Check::ItemName},
+    {"PauseTrack", Check::Nothing},
+    {"PrevTrack", Check::Nothing},
+    {"NextTrack", Check::Nothing},
+    {"Change", Check::Change},
+    {"SetTimer", Check::TimerCommand},
+    {"ResetTimer", Check::TimerName},
+    {"SetTimerInit", Check::TimerCommand},
+    {"SetTimerEnd", Check::TimerCommand},
+    {"KillTimer", Check::TimerName},
+    {"SendEvent", Check::SendEvent},
+    {"Execute", Check::Execute},
+    {"ScanSubmittable", Check::Nothing},
+};
+
+const Builtin* builtinNamed(std::string_view name) {
+    for (const Builtin& builtin : kBuiltins) {
+        if (builtin.name == name) return &builtin;
+    }
+    return nullptr;
+}
 
 constexpr int kMaxMacroDepth = 16;
 // Macro calls followed for one handler line: enough for any sensible nesting, and a bound for macros
 // that call themselves with ever new words.
 constexpr int kMaxExpansionsPerLine = 32;
-
-// The built-in names, for suggesting one when a name differs from it only in letter case.
-constexpr const char* kBuiltinNames[] = {
-    "PlayTrack",    "PlaySfx",     "ExitApp",   "Activate",  "ActivateSingle", "Hide",
-    "PauseTrack",   "PrevTrack",   "NextTrack", "Change",    "SetTimer",       "ResetTimer",
-    "SetTimerInit", "SetTimerEnd", "KillTimer", "SendEvent", "Execute",        "ScanSubmittable"};
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && lowerCased(a) == lowerCased(b);
@@ -88,36 +131,88 @@ bool isChangeField(const std::string& field) {
 }
 
 // What to add to "no item is named X" when X is really the command's own name.
-std::string ownNameHint(const std::string& args, const std::string& command) {
+std::string ownNameHint(std::string_view args, std::string_view command) {
     return args == command ? " (a command without arguments passes its own name)" : "";
 }
 
 }  // namespace
 
-std::vector<std::string> splitCommands(const std::string& line) {
-    // One pass over the line with a moving start, as the macro engine walks it: each command is copied
-    // once, never the rest of the line.
-    std::vector<std::string> commands;
-    commands.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ';')) + 1);
-    std::size_t start = 0;
-    while (start < line.size()) {
-        const std::size_t semicolon = line.find(';', start);
-        if (semicolon == std::string::npos) {
-            commands.push_back(line.substr(start));
+std::span<const std::string_view> builtinCommandNames() {
+    static const auto names = [] {
+        std::array<std::string_view, std::size(kBuiltins)> all;
+        std::transform(std::begin(kBuiltins), std::end(kBuiltins), all.begin(),
+                       [](const Builtin& builtin) { return builtin.name; });
+        return all;
+    }();
+    return names;
+}
+
+bool CommandSplitter::next(std::string_view& command) {
+    // A moving start, as the macro engine walks the line: nothing of the rest is copied.
+    if (start_ >= line_.size()) return false;
+    const std::size_t semicolon = line_.find(';', start_);
+    if (semicolon == std::string_view::npos) {
+        command = line_.substr(start_);
+        start_ = line_.size();
+        return true;
+    }
+    command = line_.substr(start_, semicolon - start_);
+    const bool skipSpaces = semicolon > start_;
+    start_ = semicolon + 1;
+    if (skipSpaces) {
+        while (start_ < line_.size() && line_[start_] == ' ') ++start_;
+    }
+    return true;
+}
+
+DistinctCommands::DistinctCommands(std::string_view line)
+    : line_(line), splitter_(line), lastStart_(&arena_) {}
+
+bool DistinctCommands::next(std::string_view& command) {
+    while (splitter_.next(command)) {
+        const auto start = static_cast<std::size_t>(command.data() - line_.data());
+        const auto [seen, first] = lastStart_.try_emplace(command, start);
+        if (first) return true;
+        const std::size_t period = start - seen->second;
+        seen->second = start;
+        if (start >= comparedUpTo_) skipRepeats(start, period);
+    }
+    return false;
+}
+
+void DistinctCommands::skipRepeats(std::size_t start, std::size_t period) {
+    // The first byte from `start` on that differs from the byte a period before it, compared in blocks.
+    constexpr std::size_t kBlock = 4096;
+    const char* const text = line_.data();
+    const std::size_t size = line_.size();
+    std::size_t matched = start;
+    while (matched < size) {
+        const std::size_t block = std::min(kBlock, size - matched);
+        if (std::memcmp(text + matched, text + matched - period, block) != 0) {
+            matched = static_cast<std::size_t>(
+                std::mismatch(text + matched, text + matched + block, text + matched - period).first - text);
             break;
         }
-        commands.push_back(line.substr(start, semicolon - start));
-        const bool skipSpaces = semicolon > start;
-        start = semicolon + 1;
-        if (skipSpaces) {
-            while (start < line.size() && line[start] == ' ') ++start;
-        }
+        matched += block;
     }
+    comparedUpTo_ = matched;
+    // Splitting from `start` walks each repeated period exactly as it walked the one before, so every
+    // command in it was seen, and the period's end is again where a command starts. The byte at that
+    // end must repeat too (it decides where the spaces after a ";" stop), unless the line ends there.
+    std::size_t periods = (matched - start) / period;
+    if (periods > 0 && matched < size && start + periods * period == matched) --periods;
+    if (periods > 0) splitter_.resumeAt(start + periods * period);
+}
+
+std::vector<std::string> splitCommands(std::string_view line) {
+    std::vector<std::string> commands;
+    CommandSplitter splitter(line);
+    for (std::string_view command; splitter.next(command);) commands.emplace_back(command);
     return commands;
 }
 
-bool holdsPlaceholder(const std::string& text) {
-    for (std::size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1)) {
+bool holdsPlaceholder(std::string_view text) {
+    for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
         if (at + 2 < text.size() && text[at + 2] == '}' && static_cast<unsigned char>(text[at + 1]) >= '0') {
             return true;
         }
@@ -125,111 +220,129 @@ bool holdsPlaceholder(const std::string& text) {
     return false;
 }
 
-int countWords(const std::string& args) {
+int countWords(std::string_view args) {
     // The words takeTimerWord would take one after the other, counted in one pass.
     int words = 0;
     std::size_t at = 0;
     while (at < args.size()) {
         ++words;
         const std::size_t space = args.find(' ', at);
-        if (space == std::string::npos) break;
+        if (space == std::string_view::npos) break;
         at = space == at ? at + 1 : args.find_first_not_of(' ', space);
     }
     return words;
 }
 
-LineChecker::LineChecker(MagazineModel& model) : model_(model) {
-    registerStartupCommands(builtins_, StartupCommands{});
-}
+LineChecker::LineChecker(MagazineModel& model) : model_(model) {}
 
-void LineChecker::checkLine(const std::string& line, const LineSite& site) {
+void LineChecker::checkLine(std::string_view line, const LineSite& site) {
     expansionsLeft_ = kMaxExpansionsPerLine;
     checkCommands(line, site);
 }
 
-void LineChecker::checkCommands(const std::string& line, const LineSite& site) {
-    // A command written again in the same line finds what it found the first time, at the same place
-    // (the findings of a line all go to its attribute), so each distinct command is checked once.
-    const std::vector<std::string> commands = splitCommands(line);
-    std::unordered_set<std::string_view> checked;
-    for (const std::string& command : commands) {
-        if (checked.insert(command).second) checkCommand(command, site);
-    }
+void LineChecker::checkCommands(std::string_view line, const LineSite& site) {
+    // A command written again in the same line finds what it found the first time, at the same place,
+    // so each distinct command is checked once.
+    DistinctCommands commands(line);
+    for (std::string_view command; commands.next(command);) checkCommand(command, site);
 }
 
-void LineChecker::checkCommand(const std::string& command, const LineSite& site) {
+void LineChecker::checkCommand(std::string_view command, const LineSite& site) {
     if (holdsPlaceholder(command)) return;  // only a call can say what it means
     const std::size_t space = command.find(' ');
-    const std::string name = command.substr(0, space);
-    const std::string args = space == std::string::npos ? command : command.substr(space + 1);
+    const std::string_view name = command.substr(0, space);
+    const std::string_view args = space == std::string_view::npos ? command : command.substr(space + 1);
 
-    CommandHandler handler = nullptr;
-    const bool builtin = builtins_.find(name, handler);
+    const Builtin* const builtin = builtinNamed(name);
     const bool macro = model_.macro(name) != nullptr;
-    if (builtin) checkBuiltin(name, args, site);
+    if (builtin != nullptr) checkBuiltin(builtin->check, name, args, site);
     if (macro) {
-        if (site.inLoad && site.depth == 0 && !builtin) {
+        if (site.inLoad && site.depth == 0 && builtin == nullptr) {
             model_.warning(site.position(), "onLoad runs before the document's macros are defined, so " +
-                                                quoted(name) + " does nothing when the document loads");
+                                                quoted(std::string(name)) +
+                                                " does nothing when the document loads");
         }
         checkMacroCall(name, args, site);
     }
-    if (builtin || macro) return;
+    if (builtin != nullptr || macro) return;
 
     if (suggestions_.empty()) {
-        for (const char* known : kBuiltinNames) suggestions_.emplace(lowerCased(known), quoted(known));
+        for (const Builtin& known : kBuiltins) {
+            if (known.name.empty()) continue;
+            const std::string spelled(known.name);
+            suggestions_.emplace(lowerCased(spelled), quoted(spelled));
+        }
         for (const auto& [known, definition] : model_.macros()) {
             suggestions_.emplace(lowerCased(known), "the macro " + quoted(known));
         }
     }
-    std::string message = "unknown command " + quoted(name) + site.via;
-    const auto [first, last] = suggestions_.equal_range(lowerCased(name));
+    const std::string written(name);
+    std::string message = "unknown command " + quoted(written) + site.via;
+    const auto [first, last] = suggestions_.equal_range(lowerCased(written));
     for (auto it = first; it != last; ++it) message += "; did you mean " + it->second + "?";
     model_.error(site.position(), message);
 }
 
-void LineChecker::checkMacroCall(const std::string& name, const std::string& args, const LineSite& site) {
+void LineChecker::checkMacroCall(std::string_view name, std::string_view args, const LineSite& site) {
     MacroModel& macro = *model_.macro(name);
     macro.mostWords = std::max(macro.mostWords, countWords(args));
     if (site.depth >= kMaxMacroDepth) return;
     if (expansionsLeft_ <= 0) return;
-    const std::string key = name + '\n' + args + '\n' + std::to_string(site.origin) + '\n' +
-                            (site.sender != nullptr ? site.sender->name : std::string("\n"));
+    std::string key(name);
+    key += '\n';
+    key += args;
+    key += '\n' + std::to_string(site.origin) + '\n' +
+           (site.sender != nullptr ? site.sender->name : std::string("\n"));
     if (!expanded_.insert(key).second) return;
     --expansionsLeft_;
 
     // The macro's lines without placeholders are checked once, where it is defined.
     const std::vector<std::string> raw = splitCommands(macro.text);
-    const std::vector<std::string> expanded = splitCommands(expandMacro(macro.text, args));
+    const std::vector<std::string> expanded = splitCommands(expandMacro(macro.text, std::string(args)));
     if (raw.size() != expanded.size()) return;
     LineSite inner = site;
     inner.depth = site.depth + 1;
-    inner.via = " (in macro " + quoted(name) + ")";
+    inner.via = " (in macro " + quoted(std::string(name)) + ")";
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (holdsPlaceholder(raw[i])) checkCommand(expanded[i], inner);
     }
 }
 
-void LineChecker::checkBuiltin(const std::string& name, const std::string& args, const LineSite& site) {
-    if (name == "Activate" || name == "Hide") {
-        checkItemName(args, name, site);
-    } else if (name == "ActivateSingle") {
-        checkActivateSingle(args, site);
-    } else if (name == "Change") {
-        checkChange(args, site);
-    } else if (name == "SetTimer" || name == "SetTimerInit" || name == "SetTimerEnd") {
-        checkTimerCommand(name, args, site);
-    } else if (name == "KillTimer" || name == "ResetTimer") {
-        timerUses_.push_back(TimerUse{name, args, site});
-    } else if (name == "SendEvent") {
-        checkSendEvent(args, site);
-    } else if (name == "PlaySfx") {
-        checkPlaySfx(args, site);
-    } else if (name == "PlayTrack") {
-        checkPlayTrack(args, site);
-    } else if (name == "Execute") {
-        model_.files().executable(args);
-        checkExecute(args, site);
+void LineChecker::checkBuiltin(Check check, std::string_view name, std::string_view args,
+                               const LineSite& site) {
+    switch (check) {
+        case Check::Nothing:
+            break;
+        case Check::ItemName:
+            checkItemName(args, name, site);
+            break;
+        case Check::ActivateSingle:
+            checkActivateSingle(args, site);
+            break;
+        case Check::Change:
+            checkChange(std::string(args), site);
+            break;
+        case Check::TimerCommand:
+            checkTimerCommand(std::string(name), std::string(args), site);
+            break;
+        case Check::TimerName:
+            timerUses_.push_back(TimerUse{std::string(name), std::string(args), site});
+            break;
+        case Check::SendEvent:
+            checkSendEvent(std::string(args), site);
+            break;
+        case Check::PlaySfx:
+            checkPlaySfx(std::string(args), site);
+            break;
+        case Check::PlayTrack:
+            checkPlayTrack(std::string(args), site);
+            break;
+        case Check::Execute: {
+            const std::string file(args);
+            model_.files().executable(file);
+            checkExecute(file, site);
+            break;
+        }
     }
 }
 
@@ -241,23 +354,25 @@ void LineChecker::checkExecute(const std::string& args, const LineSite& site) {
     }
 }
 
-void LineChecker::checkItemName(const std::string& name, const std::string& command, const LineSite& site) {
+void LineChecker::checkItemName(std::string_view name, std::string_view command, const LineSite& site) {
     if (model_.bears(name)) return;
-    model_.error(site.position(),
-                 command + ": no item is named " + quoted(name) + ownNameHint(name, command) + site.via);
+    model_.error(site.position(), std::string(command) + ": no item is named " + quoted(std::string(name)) +
+                                      ownNameHint(name, command) + site.via);
 }
 
-void LineChecker::checkActivateSingle(const std::string& args, const LineSite& site) {
-    if (args.find(' ', 1) != std::string::npos) {
+void LineChecker::checkActivateSingle(std::string_view args, const LineSite& site) {
+    if (args.find(' ', 1) != std::string_view::npos) {
         const std::size_t space = args.find(' ');
-        const std::string child = args.substr(0, space);
+        const std::string_view child = args.substr(0, space);
         const std::size_t rest = args.find_first_not_of(' ', space);
-        const std::string container = rest == std::string::npos ? std::string() : args.substr(rest);
+        const std::string_view container =
+            rest == std::string_view::npos ? std::string_view() : args.substr(rest);
         if (!model_.bears(container)) {
             checkItemName(container, "ActivateSingle", site);
         } else if (!model_.hasChildOf(container, child)) {
-            model_.error(site.position(), "ActivateSingle: " + quoted(container) +
-                                              " has no direct child named " + quoted(child) + site.via);
+            model_.error(site.position(), "ActivateSingle: " + quoted(std::string(container)) +
+                                              " has no direct child named " + quoted(std::string(child)) +
+                                              site.via);
         }
         return;
     }
@@ -271,7 +386,7 @@ void LineChecker::checkActivateSingle(const std::string& args, const LineSite& s
     } else if (std::none_of(site.sender->children.begin(), site.sender->children.end(),
                             [&args](const ItemModel* child) { return child->name == args; })) {
         model_.error(site.position(), "ActivateSingle: " + quoted(site.sender->name) +
-                                          " has no direct child named " + quoted(args) +
+                                          " has no direct child named " + quoted(std::string(args)) +
                                           ownNameHint(args, "ActivateSingle") + site.via);
     }
 }

@@ -19,7 +19,7 @@ struct Graph {
 };
 
 // A command whose name holds no placeholder calls that macro whatever words its caller gives.
-Graph callGraph(const MagazineModel& model, const std::map<std::string, MacroModel>& macros) {
+Graph callGraph(const MagazineModel& model, const MacroMap& macros) {
     Graph graph;
     std::map<std::string, std::size_t> index;
     for (const auto& [name, macro] : macros) {

@@ -11,7 +11,7 @@ void CommandRegistry::add(const std::string& name, CommandHandler handler) {
     handlers_[name] = handler;
 }
 
-bool CommandRegistry::find(const std::string& name, CommandHandler& handler) const {
+bool CommandRegistry::find(std::string_view name, CommandHandler& handler) const {
     const auto it = handlers_.find(name);
     if (it == handlers_.end()) return false;
     handler = it->second;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "scene/Command.h"
 
@@ -17,12 +19,12 @@ class CommandRegistry {
     void add(const std::string& name, CommandHandler handler);
 
     // True when `name` is registered; `handler` then receives its handler, possibly null.
-    bool find(const std::string& name, CommandHandler& handler) const;
+    bool find(std::string_view name, CommandHandler& handler) const;
 
     std::size_t size() const { return handlers_.size(); }
 
   private:
-    std::map<std::string, CommandHandler> handlers_;
+    std::map<std::string, CommandHandler, std::less<>> handlers_;  // found by any view of a name
 };
 
 // The process's registry, read by runCommandLine.

@@ -315,6 +315,18 @@ std::vector<Row> rows() {
              for (int i = 0; i < 30000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
              m.document("<item name=\"c\"" + attributes + "/>");
          }},
+        // A finding for each command once held more than 400 MB; the count of the rest stays exact.
+        {"a handler line of 1,200,000 unknown commands",
+         [](const Magazine& m) {
+             std::string line = "q0";
+             for (int i = 1; i < 1200000; ++i) line += ";q" + std::to_string(i);
+             m.document("<item name=\"c\" onSubmit=\"" + line + "\"/>");
+         },
+         {},
+         [](const Magazine& m) {
+             EXPECT_NE(m.errors().find("\n... and 1199982 more findings"), std::string::npos)
+                 << m.errors().substr(0, 2000);
+         }},
     };
     const struct {
         std::uint32_t width, height;

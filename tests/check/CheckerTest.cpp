@@ -124,22 +124,39 @@ TEST(CheckerTest, MacrosThatCallThemselvesAreFollowedOnlySoDeep) {
     EXPECT_NE(findings.front().message.find("no item is named 'ax'"), std::string::npos) << listed(findings);
 }
 
-TEST(CheckerTest, PrintingStopsAtTheCapAndCountsTheRest) {
-    std::vector<Finding> findings;
-    for (int line = 1; line <= 25; ++line) {
-        findings.push_back(Finding{"d.zrk", {line, 2}, Severity::Warning, "w" + std::to_string(line)});
-    }
+// What printFindings writes for `findings` under `cap`.
+std::string printed(const std::vector<Finding>& findings, std::size_t cap) {
     std::FILE* out = std::tmpfile();
-    printFindings(findings, out, 20);
+    printFindings(findings, out, cap);
     std::rewind(out);
     std::string text;
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, out) != nullptr) text += buffer;
     std::fclose(out);
+    return text;
+}
+
+TEST(CheckerTest, PrintingStopsAtTheCapAndCountsTheRest) {
+    std::vector<Finding> findings;
+    for (int line = 1; line <= 25; ++line) {
+        findings.push_back(Finding{"d.zrk", {line, 2}, Severity::Warning, "w" + std::to_string(line)});
+    }
+    const std::string text = printed(findings, 20);
     EXPECT_EQ(text.rfind("d.zrk:1:2: warning: w1\n", 0), 0u) << text;
     EXPECT_NE(text.find("d.zrk:20:2: warning: w20\n... and 5 more findings"), std::string::npos) << text;
     EXPECT_EQ(text.find("w21"), std::string::npos) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 21);
+}
+
+// The count of the rest includes what the checker's closing finding of a kind stands for.
+TEST(CheckerTest, PrintingCountsWhatAClosingFindingStandsFor) {
+    std::vector<Finding> findings;
+    for (int line = 1; line <= 21; ++line)
+        findings.push_back(Finding{"d.zrk", {line, 2}, Severity::Warning, "w"});
+    findings.push_back(Finding{"d.zrk", {21, 2}, Severity::Warning, "... and 7000 more", 7000});
+    const std::string text = printed(findings, 20);
+    EXPECT_NE(text.find("\n... and 7001 more findings (quintora --check lists them)\n"), std::string::npos)
+        << text;
 }
 
 // In ISO-2022-JP the second byte of "\x24\x22" is a quote, so its bytes cannot be scanned for markup: here

@@ -1,8 +1,10 @@
 // The checker's own text handling on arbitrary input: the source map over the input as a document, and
-// the line splitting and word counting over it as a handler line. Each answer is checked against the text
-// itself or against the plain, copy-the-rest way of splitting the engine's rules describe.
+// the line splitting, the distinct commands and word counting over it as a handler line. Each answer is
+// checked against the text itself or against the plain, copy-the-rest way of splitting the engine's rules
+// describe.
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,23 @@ std::vector<std::string> splitSlowly(std::string line) {
         }
     }
     return commands;
+}
+
+// Each command once, in the order of its first appearance, every command looked up among those before.
+std::vector<std::string> distinctSlowly(const std::vector<std::string>& commands) {
+    std::vector<std::string> distinct;
+    std::set<std::string> seen;
+    for (const std::string& command : commands) {
+        if (seen.insert(command).second) distinct.push_back(command);
+    }
+    return distinct;
+}
+
+std::vector<std::string> distinctCommands(std::string_view line) {
+    std::vector<std::string> distinct;
+    quintora::DistinctCommands commands(line);
+    for (std::string_view command; commands.next(command);) distinct.emplace_back(command);
+    return distinct;
 }
 
 int countSlowly(std::string args) {
@@ -104,7 +123,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSourceMap(input);
     // The plain ways copy the rest of the line per command or word, so they only judge shorter inputs.
     if (size > kComparedUpTo) return 0;
-    check(quintora::splitCommands(input) == splitSlowly(input));
+    const std::vector<std::string> commands = splitSlowly(input);
+    check(quintora::splitCommands(input) == commands);
+    check(distinctCommands(input) == distinctSlowly(commands));
+    // The same input written three times over, as hostile lines repeat themselves.
+    const std::string thrice = input + input + input;
+    check(distinctCommands(thrice) == distinctSlowly(splitSlowly(thrice)));
     check(quintora::countWords(input) == countSlowly(input));
     return 0;
 }
