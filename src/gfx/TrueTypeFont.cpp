@@ -1,33 +1,14 @@
-// Text blocks for the two fonts: line breaking, rendering a block once, and drawing it clipped to its
-// layout rectangle. A block depends only on the text and the layout width; the layout height only clips,
-// so a text box that grows or shrinks reuses its block.
+// Text blocks for the two fonts over SDL_ttf: measuring with the face, rendering a block once, and drawing
+// it clipped to its layout rectangle. A block depends only on the text and the layout width; the layout
+// height only clips, so a text box that grows or shrinks reuses its block. How a block's lines break and
+// how large it is are every font's (gfx/TextBlockCache.h).
 #include "gfx/TrueTypeFont.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "gfx/DeviceImpl.h"
-#include "gfx/LineBreaking.h"
 #include "gfx/RendererSpriteBatch.h"
 #include "gfx/TextEncoding.h"
 
 namespace quintora {
-
-namespace {
-
-// A line of more bytes than this is wider than any block (a glyph is a pixel wide at the least, and a
-// character four bytes at the most), so it is neither measured nor rendered further.
-constexpr std::size_t kMaxLineBytes = 4 * kMaxTextBlockSide;
-
-// The start of `line` that a block can show: at most kMaxLineBytes, cut before a UTF-8 continuation byte.
-std::string visiblePart(const std::string& line) {
-    if (line.size() <= kMaxLineBytes) return line;
-    std::size_t cut = kMaxLineBytes;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    return line.substr(0, cut);
-}
-
-}  // namespace
 
 TTF_Font* openFontForLineHeight(const char* file, int lineHeight) {
     TTF_Font* best = nullptr;
@@ -84,24 +65,17 @@ int TrueTypeFont::textWidth(const std::string& utf8) const {
 
 std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int width,
                                                   std::size_t maxLines) const {
-    return quintora::breakLines(
-        utf8, width, [this](const std::string& line) { return textWidth(line); },
-        LineBreakLimits{maxLines, kMaxLineBytes, lineHeight_});
+    return breakTextBlockLines(
+        utf8, width, lineHeight_, [this](const std::string& line) { return textWidth(line); }, maxLines);
 }
 
 TrueTypeFont::Block TrueTypeFont::makeBlock(std::string_view text, int width) const {
     Block block;
-    // Only the lines and the part of each that fit a block are laid out: a text visual shows its top.
-    std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width, textBlockRows(lineHeight_));
-    int widest = 0;
-    for (std::string& line : lines) {
-        line = visiblePart(line);
-        widest = std::max(widest, textWidth(line));
-    }
-    const TextBlockSize size = textBlockSize(widest, lines.size(), width, lineHeight_);
-    block.width = size.width;
-    block.height = size.height;
-    const std::size_t rows = size.rows;
+    const TextBlockLayout layout = layOutTextBlock(
+        text, width, lineHeight_, [this](const std::string& line) { return textWidth(line); });
+    const std::vector<std::string>& lines = layout.rows;
+    block.width = layout.size.width;
+    block.height = layout.size.height;
 
     if (block.width > 0 && block.height > 0) {
         SDL_Surface* canvas =
@@ -109,7 +83,7 @@ TrueTypeFont::Block TrueTypeFont::makeBlock(std::string_view text, int width) co
         if (canvas) {
             SDL_FillRect(canvas, nullptr, 0);
             const SDL_Color white{255, 255, 255, 255};
-            for (std::size_t row = 0; row < rows; ++row) {
+            for (std::size_t row = 0; row < lines.size(); ++row) {
                 if (lines[row].empty()) continue;
                 SDL_Surface* rendered = TTF_RenderUTF8_Blended(face_, lines[row].c_str(), white);
                 if (!rendered) continue;
@@ -128,17 +102,17 @@ TrueTypeFont::Block TrueTypeFont::makeBlock(std::string_view text, int width) co
 }
 
 void TrueTypeFont::drawText(std::string_view text, PixelRect layout, std::uint32_t color) {
-    if (!device_.renderer || text.empty()) return;
-    const int width = layout.right - layout.left;
-    const int height = layout.bottom - layout.top;
-    if (width <= 0 || height <= 0) return;
+    int width = 0;
+    int height = 0;
+    if (!device_.renderer || text.empty() || !textLayoutSize(layout, width, height)) return;
     const Block* block = &blocks_.blockFor(text, width, [&] { return makeBlock(text, width); });
     if (!block->texture) return;
+    const PixelRect shown = textBlockSource(block->width, block->height, width, height);
 
     SDL_SetTextureColorMod(block->texture, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                            static_cast<Uint8>(color));
     SDL_SetTextureAlphaMod(block->texture, static_cast<Uint8>(color >> 24));
-    const SDL_Rect source{0, 0, std::min(block->width, width), std::min(block->height, height)};
+    const SDL_Rect source{0, 0, shown.right, shown.bottom};
     device_.flushClear();
     drawTransformedQuad(device_, block->texture, source, static_cast<float>(layout.left),
                         static_cast<float>(layout.top), static_cast<float>(source.w),

@@ -2,10 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-
 #include "gfx/FaceMetrics.h"
-#include "gfx/LineBreaking.h"
 #include "gfx/TextEncoding.h"
 #include "web/gfx/WebDevice.h"
 
@@ -99,25 +96,17 @@ int WebFont::textWidth(const std::string& utf8) const {
     return measureLine(metrics_, utf8);
 }
 
-std::vector<std::string> WebFont::breakLines(const std::string& utf8, int width) const {
-    return quintora::breakLines(
-        utf8, width, [this](const std::string& line) { return textWidth(line); },
-        LineBreakLimits{static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), lineHeight_});
-}
-
 WebFont::Block WebFont::makeBlock(std::string_view text, int width) const {
     Block block;
-    const std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width);
-    int widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, textWidth(line));
-    const TextBlockSize size = textBlockSize(widest, lines.size(), width, lineHeight_);
-    const int blockWidth = size.width;
-    const int blockHeight = size.height;
-    const std::size_t rows = size.rows;
+    const TextBlockLayout layout = layOutTextBlock(
+        text, width, lineHeight_, [this](const std::string& line) { return textWidth(line); });
+    const std::vector<std::string>& lines = layout.rows;
+    const int blockWidth = layout.size.width;
+    const int blockHeight = layout.size.height;
     if (blockWidth > 0 && blockHeight > 0) {
         std::string joined;
         std::vector<int> origins;
-        for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t row = 0; row < lines.size(); ++row) {
             joined += (row > 0 ? "\n" : "") + lines[row];
             const std::vector<int> lineOrigins = glyphOrigins(metrics_, lines[row]);
             origins.insert(origins.end(), lineOrigins.begin(), lineOrigins.end());
@@ -135,14 +124,14 @@ WebFont::Block WebFont::makeBlock(std::string_view text, int width) const {
 }
 
 void WebFont::drawText(std::string_view text, PixelRect layout, std::uint32_t color) {
-    if (!device_.hasDevice() || !device_.spriteBatch || text.empty()) return;
-    const int width = layout.right - layout.left;
-    const int height = layout.bottom - layout.top;
-    if (width <= 0 || height <= 0) return;
+    int width = 0;
+    int height = 0;
+    if (!device_.hasDevice() || !device_.spriteBatch || text.empty() ||
+        !textLayoutSize(layout, width, height))
+        return;
     const Block* block = &blocks_.blockFor(text, width, [&] { return makeBlock(text, width); });
     if (!block->image) return;
-    const PixelRect source{0, 0, std::min(block->image->width, width),
-                           std::min(block->image->height, height)};
+    const PixelRect source = textBlockSource(block->image->width, block->image->height, width, height);
     device_.spriteBatch->draw(*block->image, source, 0, 0, static_cast<float>(layout.left),
                               static_cast<float>(layout.top), color);
 }

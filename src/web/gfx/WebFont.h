@@ -30,9 +30,8 @@ class WebFont : public Font {
     int lineHeight() const override { return lineHeight_; }
     void onDeviceLost() override;
 
-    // The lines `utf8` breaks into for a layout `width` px wide: at explicit line breaks, and at spaces
-    // where the next word would pass the width; a word wider than the layout stands alone on its line.
-    std::vector<std::string> breakLines(const std::string& utf8, int width) const;
+    // Pixel width of one line of UTF-8 text, by the desktop's glyph table; lines break by it
+    // (breakTextBlockLines).
     int textWidth(const std::string& utf8) const;
 
   private:
