@@ -115,7 +115,7 @@ void drawTransformedQuad(const GraphicsDevice::Impl& device, SDL_Texture* textur
 }
 
 RendererSpriteBatch::RendererSpriteBatch(GraphicsDevice::Impl& device)
-    : TransformedSpriteBatch(device.transform), device_(device) {}
+    : TransformedSpriteBatch(device, device.transform) {}
 
 bool RendererSpriteBatch::begin() {
     if (!device_.renderer) return false;

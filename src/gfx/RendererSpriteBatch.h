@@ -30,8 +30,6 @@ class RendererSpriteBatch : public TransformedSpriteBatch {
   private:
     // Whether this draw writes every pixel of the back buffer, so that a pending clear can be dropped.
     bool coversBackBuffer(SDL_BlendMode mode, const SDL_Rect& source, const SDL_FRect& dst, int flip) const;
-
-    GraphicsDevice::Impl& device_;
 };
 
 }  // namespace quintora

@@ -1,5 +1,6 @@
-// What every renderer's sprite batch keeps the same way: the scale-and-translate transform that the
-// device's draws go through, set by setTransform and back to identity in each begun batch.
+// What every renderer's sprite batch keeps the same way: the device it draws on, and the
+// scale-and-translate transform that the device's draws go through, set by setTransform and back to
+// identity in each begun batch.
 #pragma once
 
 #include "gfx/GraphicsDevice.h"
@@ -13,9 +14,13 @@ class TransformedSpriteBatch : public SpriteBatch {
     void end() override {}
 
   protected:
-    // `transform` is the device's, which the fonts draw under as well.
-    explicit TransformedSpriteBatch(SpriteTransform& transform) : transform_(transform) {}
+    // `device` is the back end's state behind GraphicsDevice, which outlives the batch, and `transform`
+    // its transform, which the fonts draw under as well.
+    TransformedSpriteBatch(GraphicsDevice::Impl& device, SpriteTransform& transform)
+        : device_(device), transform_(transform) {}
     void resetTransform() { transform_ = {}; }
+
+    GraphicsDevice::Impl& device_;
 
   private:
     SpriteTransform& transform_;

@@ -12,8 +12,7 @@ namespace quintora {
 
 class GlSpriteBatch : public TransformedSpriteBatch {
   public:
-    explicit GlSpriteBatch(GraphicsDevice::Impl& device)
-        : TransformedSpriteBatch(device.transform), device_(device) {}
+    explicit GlSpriteBatch(GraphicsDevice::Impl& device) : TransformedSpriteBatch(device, device.transform) {}
 
     bool begin() override;
     // The source rectangle is first cut to the image, as the desktop renderer does; texels modulated by
@@ -22,7 +21,6 @@ class GlSpriteBatch : public TransformedSpriteBatch {
               float positionY, std::uint32_t color) override;
 
   private:
-    GraphicsDevice::Impl& device_;
     std::vector<QuadVertex> vertices_;
 };
 
