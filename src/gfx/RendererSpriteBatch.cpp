@@ -117,22 +117,17 @@ void drawTransformedQuad(const GraphicsDevice::Impl& device, SDL_Texture* textur
 RendererSpriteBatch::RendererSpriteBatch(GraphicsDevice::Impl& device)
     : TransformedSpriteBatch(device, device.transform) {}
 
-bool RendererSpriteBatch::begin() {
-    if (!device_.renderer) return false;
-    // A Canvas may have drawn straight into the window since the last frame began.
-    if (SDL_GetRenderTarget(device_.renderer) != device_.drawTarget()) device_.bindBackBuffer();
-    resetTransform();
-    return true;
+bool RendererSpriteBatch::ready() const {
+    return device_.renderer != nullptr;
 }
 
-void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
-                               float positionX, float positionY, std::uint32_t color) {
-    if (!device_.renderer) return;
-    PlacedSprite placed;
-    if (!placeSprite(source, texture.width, texture.height, centerX, centerY, positionX, positionY,
-                     device_.transform, placed)) {
-        return;
-    }
+void RendererSpriteBatch::beginOnRenderer() {
+    // A Canvas may have drawn straight into the window since the last frame began.
+    if (SDL_GetRenderTarget(device_.renderer) != device_.drawTarget()) device_.bindBackBuffer();
+}
+
+void RendererSpriteBatch::drawPlaced(const TextureEntry& texture, const PlacedSprite& placed,
+                                     std::uint32_t color) {
     // The cache owns the entry; uploading lazily is what brings textures back after a device reset.
     SDL_Texture* sdl = device_.textureFor(const_cast<TextureEntry&>(texture));
     if (!sdl) return;

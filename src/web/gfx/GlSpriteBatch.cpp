@@ -46,20 +46,7 @@ bool cutToClip(Span& span, int low, int high) {
 
 }  // namespace
 
-bool GlSpriteBatch::begin() {
-    if (!device_.context) return false;
-    resetTransform();
-    return true;
-}
-
-void GlSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
-                         float positionX, float positionY, std::uint32_t color) {
-    if (!device_.context) return;
-    PlacedSprite placed;
-    if (!placeSprite(source, texture.width, texture.height, centerX, centerY, positionX, positionY,
-                     device_.transform, placed)) {
-        return;
-    }
+void GlSpriteBatch::drawPlaced(const TextureEntry& texture, const PlacedSprite& placed, std::uint32_t color) {
     // The cache owns the entry; uploading lazily keeps the first draw of an image the only costly one.
     const GLuint name = device_.textureFor(const_cast<TextureEntry&>(texture));
     if (!name) return;
