@@ -6,7 +6,6 @@
 
 #include "gfx/DeviceImpl.h"
 #include "gfx/RendererSpriteBatch.h"
-#include "gfx/TextEncoding.h"
 
 namespace quintora {
 
@@ -36,10 +35,7 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::create(GraphicsDevice::Impl& device,
 }
 
 TrueTypeFont::TrueTypeFont(GraphicsDevice::Impl& device, TTF_Font* face, int lineHeight)
-    : device_(device),
-      face_(face),
-      lineHeight_(lineHeight),
-      blocks_([this](Block& block) { release(block); }) {}
+    : TextBlockFont(lineHeight), device_(device), face_(face) {}
 
 TrueTypeFont::~TrueTypeFont() {
     onDeviceLost();
@@ -47,13 +43,13 @@ TrueTypeFont::~TrueTypeFont() {
     TTF_Quit();
 }
 
-void TrueTypeFont::release(Block& block) const {
-    // The renderer may already be gone (after a device reset its textures are stale but still owned).
-    if (block.texture && device_.renderer) SDL_DestroyTexture(block.texture);
+bool TrueTypeFont::ready() const {
+    return device_.renderer != nullptr;
 }
 
-void TrueTypeFont::onDeviceLost() {
-    blocks_.clear();
+void TrueTypeFont::release(TrueTypeBlock& block) const {
+    // The renderer may already be gone (after a device reset its textures are stale but still owned).
+    if (block.texture && device_.renderer) SDL_DestroyTexture(block.texture);
 }
 
 int TrueTypeFont::textWidth(const std::string& utf8) const {
@@ -63,17 +59,10 @@ int TrueTypeFont::textWidth(const std::string& utf8) const {
     return w;
 }
 
-std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int width,
-                                                  std::size_t maxLines) const {
-    return breakTextBlockLines(
-        utf8, width, lineHeight_, [this](const std::string& line) { return textWidth(line); }, maxLines);
-}
-
-TrueTypeFont::Block TrueTypeFont::makeBlock(std::string_view text, int width) const {
-    Block block;
-    const TextBlockLayout layout = layOutTextBlock(
-        text, width, lineHeight_, [this](const std::string& line) { return textWidth(line); });
+TrueTypeBlock TrueTypeFont::makeBlock(const TextBlockLayout& layout) const {
+    TrueTypeBlock block;
     const std::vector<std::string>& lines = layout.rows;
+    const int step = lineHeight();
     block.width = layout.size.width;
     block.height = layout.size.height;
 
@@ -89,7 +78,7 @@ TrueTypeFont::Block TrueTypeFont::makeBlock(std::string_view text, int width) co
                 if (!rendered) continue;
                 // Copy, not blend: the block keeps the glyphs' own coverage as its alpha.
                 SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
-                SDL_Rect at{0, static_cast<int>(row) * lineHeight_, rendered->w, rendered->h};
+                SDL_Rect at{0, static_cast<int>(row) * step, rendered->w, rendered->h};
                 SDL_BlitSurface(rendered, nullptr, canvas, &at);
                 SDL_FreeSurface(rendered);
             }
@@ -101,27 +90,18 @@ TrueTypeFont::Block TrueTypeFont::makeBlock(std::string_view text, int width) co
     return block;
 }
 
-void TrueTypeFont::drawText(std::string_view text, PixelRect layout, std::uint32_t color) {
-    int width = 0;
-    int height = 0;
-    if (!device_.renderer || text.empty() || !textLayoutSize(layout, width, height)) return;
-    const Block* block = &blocks_.blockFor(text, width, [&] { return makeBlock(text, width); });
-    if (!block->texture) return;
-    const PixelRect shown = textBlockSource(block->width, block->height, width, height);
-
-    SDL_SetTextureColorMod(block->texture, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+void TrueTypeFont::drawBlock(const TrueTypeBlock& block, PixelRect layout, int width, int height,
+                             std::uint32_t color) {
+    if (!block.texture) return;
+    const PixelRect shown = textBlockSource(block.width, block.height, width, height);
+    SDL_SetTextureColorMod(block.texture, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                            static_cast<Uint8>(color));
-    SDL_SetTextureAlphaMod(block->texture, static_cast<Uint8>(color >> 24));
+    SDL_SetTextureAlphaMod(block.texture, static_cast<Uint8>(color >> 24));
     const SDL_Rect source{0, 0, shown.right, shown.bottom};
     device_.flushClear();
-    drawTransformedQuad(device_, block->texture, source, static_cast<float>(layout.left),
+    drawTransformedQuad(device_, block.texture, source, static_cast<float>(layout.left),
                         static_cast<float>(layout.top), static_cast<float>(source.w),
                         static_cast<float>(source.h), device_.transform);
-}
-
-void TrueTypeFont::preloadText(std::string_view text) {
-    // Measuring loads every glyph of the text into SDL_ttf's own glyph cache.
-    textWidth(toDisplayUtf8(text));
 }
 
 }  // namespace quintora
