@@ -46,16 +46,4 @@ class WebFont : public TextBlockFont<WebFontBlock> {
     int ascent_;
 };
 
-WebFont(GraphicsDevice& device, const FaceMetrics& metrics, int lineHeight, int pixelSize, int ascent);
-Block makeBlock(std::string_view text, int width) const;
-static void release(Block& block);
-
-GraphicsDevice& device_;
-const FaceMetrics& metrics_;
-int lineHeight_;
-int pixelSize_;
-int ascent_;
-TextBlockCache<Block> blocks_;
-};
-
 }  // namespace quintora
