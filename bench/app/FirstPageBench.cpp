@@ -105,6 +105,25 @@ FirstPageTimes firstPageMs(const VirtualDisplay& display, const fs::path& folder
 
 double demoFirstPageMs = 0;  // the median, for the large document's ratio
 
+// Runs the player `runs` times on `folder` (firstPageMs) as the benchmark's iteration and reports the
+// median and the fastest time to the first page. The median; negative, with the benchmark skipped, when
+// a run did not end normally.
+double reportFirstPage(benchmark::State& state, const VirtualDisplay& display, const fs::path& folder,
+                       int runs, const std::vector<std::string>& args = {}) {
+    FirstPageTimes times;
+    for (auto _ : state) {
+        times = firstPageMs(display, folder, runs, args);
+        if (times.median < 0) {
+            state.SkipWithError("the player did not end normally");
+            return -1;
+        }
+        state.SetIterationTime(times.median / 1000);
+    }
+    state.counters["first_page_ms"] = times.median;
+    state.counters["fastest_ms"] = times.fastest;
+    return times.median;
+}
+
 void FirstPageOfTheDemo(benchmark::State& state) {
     VirtualDisplay display;
     TempFolder magazine;
@@ -112,18 +131,8 @@ void FirstPageOfTheDemo(benchmark::State& state) {
         state.SkipWithError("no Xvfb or no magazine folder");
         return;
     }
-    FirstPageTimes times;
-    for (auto _ : state) {
-        times = firstPageMs(display, magazine.path(), 7);
-        demoFirstPageMs = times.median;
-        if (demoFirstPageMs < 0) {
-            state.SkipWithError("the player did not end normally");
-            return;
-        }
-        state.SetIterationTime(demoFirstPageMs / 1000);
-    }
-    state.counters["first_page_ms"] = demoFirstPageMs;
-    state.counters["fastest_ms"] = times.fastest;
+    demoFirstPageMs = reportFirstPage(state, display, magazine.path(), 7);
+    if (demoFirstPageMs < 0) return;
     state.counters["love_first_frame_ms"] = kLoveFirstFrameMs;
     // Target: at most 2.
     state.counters["ratio_to_love"] = demoFirstPageMs / kLoveFirstFrameMs;
@@ -154,19 +163,8 @@ void FirstPageOfTheDemoZipped(benchmark::State& state) {
         state.SkipWithError("no Xvfb or no magazine archive");
         return;
     }
-    double ms = 0;
-    FirstPageTimes times;
-    for (auto _ : state) {
-        times = firstPageMs(display, archive.path(), 7, {zip.string()});
-        ms = times.median;
-        if (ms < 0) {
-            state.SkipWithError("the player did not end normally");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
-    state.counters["first_page_ms"] = ms;
-    state.counters["fastest_ms"] = times.fastest;
+    const double ms = reportFirstPage(state, display, archive.path(), 7, {zip.string()});
+    if (ms < 0) return;
     state.counters["demo_first_page_ms"] = demoFirstPageMs;
     // Target: at most 1.2.
     if (demoFirstPageMs > 0) state.counters["ratio_to_folder"] = ms / demoFirstPageMs;
@@ -254,19 +252,8 @@ void FirstPageOf20000MoreItems(benchmark::State& state) {
         state.SkipWithError("no Xvfb or no magazine folder");
         return;
     }
-    double ms = 0;
-    FirstPageTimes times;
-    for (auto _ : state) {
-        times = firstPageMs(display, magazine.path(), 5);
-        ms = times.median;
-        if (ms < 0) {
-            state.SkipWithError("the player did not end normally");
-            return;
-        }
-        state.SetIterationTime(ms / 1000);
-    }
-    state.counters["first_page_ms"] = ms;
-    state.counters["fastest_ms"] = times.fastest;
+    const double ms = reportFirstPage(state, display, magazine.path(), 5);
+    if (ms < 0) return;
     state.counters["demo_first_page_ms"] = demoFirstPageMs;
     // Target: at most 2.5.
     if (demoFirstPageMs > 0) state.counters["ratio_to_demo"] = ms / demoFirstPageMs;
@@ -324,20 +311,15 @@ void StillPageBesideBareLoop(benchmark::State& state) {
             useDisplay(display.name());
             runBareLoop();
         }
-        // Let the launcher confirm, the magazine load and the menu's slide-in timer finish.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        const double playerBefore = cpuSeconds(player), bareBefore = cpuSeconds(bare);
-        const auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        const double playerUsed = cpuSeconds(player) - playerBefore, bareUsed = cpuSeconds(bare) - bareBefore;
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const CpuShares shares =
+            cpuSharesOver({player, bare}, std::chrono::seconds(3), std::chrono::seconds(10));
         ::kill(player, SIGTERM);
         ::kill(bare, SIGKILL);
         ::waitpid(player, nullptr, 0);
         ::waitpid(bare, nullptr, 0);
-        state.SetIterationTime(wall);
-        playerPercent = 100.0 * playerUsed / wall;
-        barePercent = 100.0 * bareUsed / wall;
+        state.SetIterationTime(shares.wallSeconds);
+        playerPercent = shares.percent[0];
+        barePercent = shares.percent[1];
     }
     state.counters["player_cpu_percent"] = playerPercent;
     state.counters["bare_loop_cpu_percent"] = barePercent;

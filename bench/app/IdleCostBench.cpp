@@ -9,7 +9,8 @@
 
 namespace {
 
-using benchapp::cpuSeconds;
+using benchapp::CpuShares;
+using benchapp::cpuSharesOver;
 
 void IdleCost(benchmark::State& state) {
     namespace fs = std::filesystem;
@@ -32,17 +33,11 @@ void IdleCost(benchmark::State& state) {
             ::execl(QUINTORA_BINARY, QUINTORA_BINARY, static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // Let the launcher confirm, the magazine load and the menu's slide-in timer finish.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        double before = cpuSeconds(pid);
-        auto start = std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        double used = cpuSeconds(pid) - before;
-        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const CpuShares shares = cpuSharesOver({pid}, std::chrono::seconds(3), std::chrono::seconds(10));
         ::kill(pid, SIGTERM);
         ::waitpid(pid, nullptr, 0);
-        state.SetIterationTime(wall);
-        state.counters["cpu_percent_of_one_core"] = 100.0 * used / wall;
+        state.SetIterationTime(shares.wallSeconds);
+        state.counters["cpu_percent_of_one_core"] = shares.percent[0];
     }
     fs::remove_all(config);
 }

@@ -34,16 +34,11 @@ double playerCpuMsPerSecond(bool sound) {
         {"QUINTORA_INPUT_SCRIPT", (config.path() / "input.txt").string()}};
     const pid_t player = startPlayer(QUINTORA_SOURCE_DIR, config.path(), environment);
     if (player < 0) return -1;
-    // Let the launcher confirm, the magazine load and the menu's slide-in timer finish.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    const double before = cpuSeconds(player);
-    const auto start = std::chrono::steady_clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(10));
-    const double used = cpuSeconds(player) - before;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const CpuShares shares = cpuSharesOver({player}, std::chrono::seconds(4), std::chrono::seconds(10));
     ::kill(player, SIGTERM);
     ::waitpid(player, nullptr, 0);
-    return 1000.0 * used / wall;
+    // Per cent of one core is ten milliseconds a second.
+    return 10.0 * shares.percent[0];
 }
 
 // openmpt123's CPU milliseconds per second of audio for rendering the first track; negative when it is

@@ -53,6 +53,30 @@ inline double cpuSeconds(pid_t pid) {
     return found ? double(nanoseconds) * 1e-9 : tickSeconds(pid);
 }
 
+// What each of `processes` spent on the CPU over one stretch of `measure`, begun once they had `settle`
+// to start up (the launcher confirmed, the magazine loaded, the menu's slide-in over): a share of one core
+// in per cent each, in their order, with the stretch's wall-clock length. Read side by side, so that
+// every process sees the same machine.
+struct CpuShares {
+    std::vector<double> percent;
+    double wallSeconds = 0;
+};
+
+inline CpuShares cpuSharesOver(const std::vector<pid_t>& processes, std::chrono::seconds settle,
+                               std::chrono::seconds measure) {
+    std::this_thread::sleep_for(settle);
+    std::vector<double> before;
+    for (const pid_t pid : processes) before.push_back(cpuSeconds(pid));
+    const auto start = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(measure);
+    std::vector<double> used;
+    for (std::size_t i = 0; i < processes.size(); ++i) used.push_back(cpuSeconds(processes[i]) - before[i]);
+    CpuShares shares;
+    shares.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const double seconds : used) shares.percent.push_back(100.0 * seconds / shares.wallSeconds);
+    return shares;
+}
+
 // `items` items of a large magazine: hidden pages, each holding 99 buttons with handler lines, the
 // pages showing `pageImage` and the buttons `buttonImage` (paths as the document writes them).
 inline std::string pagesOfButtons(int items, const std::string& pageImage, const std::string& buttonImage) {

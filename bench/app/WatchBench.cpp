@@ -159,21 +159,28 @@ ReloadTimes measureReloads(const std::string& display, int extraItems, int saves
     return times;
 }
 
-void WatchedDemoReloadsAChangedPicture(benchmark::State& state) {
+// Measures `saves` reloads of the demo with `extraItems` more items (measureReloads) as the benchmark's
+// iteration; false, with the benchmark skipped, when there is no display or a change was not shown.
+bool runReloads(benchmark::State& state, int extraItems, int saves, ReloadTimes& times) {
     VirtualDisplay display;
     if (display.name().empty()) {
         state.SkipWithError("no Xvfb");
-        return;
+        return false;
     }
-    ReloadTimes times;
     for (auto _ : state) {
-        times = measureReloads(display.name(), 0, 7);
+        times = measureReloads(display.name(), extraItems, saves);
         if (times.medianMs < 0) {
             state.SkipWithError("the changed picture was not shown");
-            return;
+            return false;
         }
         state.SetIterationTime(times.medianMs / 1000);
     }
+    return true;
+}
+
+void WatchedDemoReloadsAChangedPicture(benchmark::State& state) {
+    ReloadTimes times;
+    if (!runReloads(state, 0, 7, times)) return;
     state.counters["save_to_frame_ms"] = times.medianMs;
     state.counters["fastest_ms"] = times.fastestMs;
     // Target: at most 300 ms, the 200 ms gathering included.
@@ -182,20 +189,8 @@ void WatchedDemoReloadsAChangedPicture(benchmark::State& state) {
 BENCHMARK(WatchedDemoReloadsAChangedPicture)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void Watched20000MoreItemsReload(benchmark::State& state) {
-    VirtualDisplay display;
-    if (display.name().empty()) {
-        state.SkipWithError("no Xvfb");
-        return;
-    }
     ReloadTimes times;
-    for (auto _ : state) {
-        times = measureReloads(display.name(), 20000, 3);
-        if (times.medianMs < 0) {
-            state.SkipWithError("the changed picture was not shown");
-            return;
-        }
-        state.SetIterationTime(times.medianMs / 1000);
-    }
+    if (!runReloads(state, 20000, 3, times)) return;
     state.counters["save_to_frame_ms"] = times.medianMs;
     state.counters["reload_ms"] = times.medianMs - kGatherMs;
     state.counters["start_to_first_page_ms"] = times.firstPageMs;
@@ -216,19 +211,13 @@ void StillPageWatchedBesideNormal(benchmark::State& state) {
         // Side by side on one display, so that both see the same machine.
         const pid_t normal = startPlayer(QUINTORA_SOURCE_DIR, config.path(), display.name(), false, true);
         const pid_t watched = startPlayer(QUINTORA_SOURCE_DIR, config.path(), display.name(), true, true);
-        // The magazine loads and the menu's slide-in timer ends.
-        std::this_thread::sleep_for(std::chrono::seconds(3));
-        const double normalBefore = cpuSeconds(normal), watchedBefore = cpuSeconds(watched);
-        const auto start = Clock::now();
-        std::this_thread::sleep_for(std::chrono::seconds(20));
-        const double normalUsed = cpuSeconds(normal) - normalBefore;
-        const double watchedUsed = cpuSeconds(watched) - watchedBefore;
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        const CpuShares shares =
+            cpuSharesOver({normal, watched}, std::chrono::seconds(3), std::chrono::seconds(20));
         stop(normal);
         stop(watched);
-        state.SetIterationTime(wall);
-        normalPercent = 100.0 * normalUsed / wall;
-        watchedPercent = 100.0 * watchedUsed / wall;
+        state.SetIterationTime(shares.wallSeconds);
+        normalPercent = shares.percent[0];
+        watchedPercent = shares.percent[1];
     }
     state.counters["normal_cpu_percent"] = normalPercent;
     state.counters["watched_cpu_percent"] = watchedPercent;

@@ -9,6 +9,7 @@
 #include "app/ArchiveMagazine.h"
 #include "app/ProgramOptions.h"
 #include "check/MagazineFiles.h"
+#include "platform/JsonText.h"
 #include "platform/MagazineArchive.h"
 
 namespace quintora {
@@ -20,23 +21,6 @@ namespace {
 int fail(const std::string& why) {
     std::fprintf(stderr, "quintora: %s\n", why.c_str());
     return kExitUsage;
-}
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
 }
 
 // Whether a magazine file would land on a file of the page itself.

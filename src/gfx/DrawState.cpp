@@ -1,8 +1,11 @@
 // The members of GraphicsDevice that are the same in every back end: they go through the drawing state,
-// and through the back end only where it puts the scissor in force or reads its pixels.
+// and through the back end only where it puts the scissor in force, reads its pixels or tells the size of
+// the area pointer positions come in.
 #include "gfx/DrawState.h"
 
 #include <cstddef>
+
+#include "gfx/Letterbox.h"
 
 namespace quintora {
 
@@ -26,6 +29,14 @@ void GraphicsDevice::setScissorTest(bool on) {
 void GraphicsDevice::setScissorRect(PixelRect rect) {
     drawState().scissor = rect;
     applyScissor();
+}
+
+bool GraphicsDevice::windowToDocument(float windowX, float windowY, float& x, float& y) const {
+    int areaWidth = 0;
+    int areaHeight = 0;
+    if (!pointerArea(areaWidth, areaHeight)) return false;
+    const DrawState& state = drawState();
+    return Letterbox(areaWidth, areaHeight, state.width, state.height).toDocument(windowX, windowY, x, y);
 }
 
 bool GraphicsDevice::readPixels(std::vector<std::uint32_t>& argb, int& width, int& height) {

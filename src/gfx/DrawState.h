@@ -4,6 +4,8 @@
 // read or set it are written once (DrawState.cpp).
 #pragma once
 
+#include <algorithm>
+
 #include "gfx/GraphicsDevice.h"
 
 namespace quintora {
@@ -17,6 +19,14 @@ struct DrawState {
     bool scissorOn = false;
     PixelRect scissor;
     SpriteTransform transform;
+
+    // The part of the back buffer that draws reach: all of it, or what the scissor rectangle in force
+    // leaves of it; empty (right <= left or bottom <= top) when the scissor leaves nothing.
+    PixelRect visibleArea() const {
+        if (!scissorOn) return {0, 0, width, height};
+        return {std::max(scissor.left, 0), std::max(scissor.top, 0), std::min(scissor.right, width),
+                std::min(scissor.bottom, height)};
+    }
 };
 
 }  // namespace quintora

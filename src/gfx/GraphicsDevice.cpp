@@ -41,13 +41,6 @@ SDL_Rect toSdlRect(PixelRect r) {
     return {left, top, std::max(near(r.right) - left, 0), std::max(near(r.bottom) - top, 0)};
 }
 
-// Line heights of the two fonts, chosen to match the 12 and 8 pixel cell heights they stand in for.
-constexpr int kTextFontHeight = 12;
-constexpr int kLabelFontHeight = 8;
-constexpr float kLineWidth = 1.5f;
-constexpr float kPatternScale = 0.1525f;
-constexpr std::uint32_t kStartPattern = 0x0FFF0FFF;
-
 }  // namespace
 
 unsigned rendererSerial(SDL_Renderer* renderer) {
@@ -114,10 +107,7 @@ GraphicsDevice::GraphicsDevice() : impl_(std::make_unique<Impl>()) {}
 
 GraphicsDevice::~GraphicsDevice() {
     // The drawing objects refer to impl_, which as the last member would be destroyed before them.
-    spriteBatch.reset();
-    dashLine.reset();
-    textFont.reset();
-    labelFont.reset();
+    destroyObjects();
 }
 
 bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, bool stencil, int depthBits,
@@ -200,16 +190,16 @@ void GraphicsDevice::setPresentWait(bool on) {
     if (impl_->renderer && impl_->vsync) SDL_RenderSetVSync(impl_->renderer, on ? 1 : 0);
 }
 
-void GraphicsDevice::createObjects() {
-    if (!spriteBatch) spriteBatch = std::make_unique<RendererSpriteBatch>(*impl_);
-    if (!textFont) textFont = TrueTypeFont::create(*impl_, kTextFontHeight);
-    if (!labelFont) labelFont = TrueTypeFont::create(*impl_, kLabelFontHeight);
-    if (!dashLine) {
-        dashLine = std::make_unique<RendererDashLine>(*impl_);
-        dashLine->setWidth(kLineWidth);
-        dashLine->setPatternScale(kPatternScale);
-        dashLine->setPattern(kStartPattern);
-    }
+std::unique_ptr<SpriteBatch> GraphicsDevice::makeSpriteBatch() {
+    return std::make_unique<RendererSpriteBatch>(*impl_);
+}
+
+std::unique_ptr<Font> GraphicsDevice::makeFont(int lineHeight) {
+    return TrueTypeFont::create(*impl_, lineHeight);
+}
+
+std::unique_ptr<DashLine> GraphicsDevice::makeDashLine() {
+    return std::make_unique<RendererDashLine>(*impl_);
 }
 
 bool GraphicsDevice::clearFrame(std::uint32_t colour) {
@@ -252,15 +242,15 @@ bool GraphicsDevice::presentFrame() {
     int outputWidth = 0;
     int outputHeight = 0;
     SDL_GetRendererOutputSize(d.renderer, &outputWidth, &outputHeight);
-    const Letterbox box = fitLetterbox(outputWidth, outputHeight, d.width, d.height);
+    const Letterbox box(outputWidth, outputHeight, d.width, d.height);
     // The back buffer is copied without blending, so where it covers the whole output (a window, or a
     // display of the document's shape) the black of the bars would be overwritten everywhere.
-    if (box.x != 0 || box.y != 0 || box.width != outputWidth || box.height != outputHeight) {
+    if (!box.fillsOutput()) {
         SDL_SetRenderDrawColor(d.renderer, 0, 0, 0, 255);
         SDL_RenderClear(d.renderer);
     }
-    if (box.width > 0 && box.height > 0) {
-        const SDL_Rect target{box.x, box.y, box.width, box.height};
+    if (!box.empty()) {
+        const SDL_Rect target{box.x(), box.y(), box.width(), box.height()};
         SDL_RenderCopy(d.renderer, d.backBuffer, nullptr, &target);
     }
     SDL_RenderPresent(d.renderer);
@@ -354,16 +344,13 @@ void GraphicsDevice::fillRect(PixelRect rect, std::uint32_t colour) {
     SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_NONE);
 }
 
-bool GraphicsDevice::windowToDocument(float windowX, float windowY, float& x, float& y) const {
+bool GraphicsDevice::pointerArea(int& width, int& height) const {
     const Impl& d = *impl_;
     if (!d.renderer || !d.window) return false;
     // The window's own pixel size, not the renderer's: a software renderer learns of a resize only when
     // it next draws, while pointer positions must map correctly at once.
-    int outputWidth = 0;
-    int outputHeight = 0;
-    SDL_GetWindowSizeInPixels(d.window, &outputWidth, &outputHeight);
-    const Letterbox box = fitLetterbox(outputWidth, outputHeight, d.width, d.height);
-    return letterboxToDocument(box, d.width, d.height, windowX, windowY, x, y);
+    SDL_GetWindowSizeInPixels(d.window, &width, &height);
+    return true;
 }
 
 bool GraphicsDevice::readBackBuffer(std::uint32_t* argb) {

@@ -162,9 +162,20 @@ class GraphicsDevice {
     Impl* impl() const { return impl_.get(); }
 
   private:
+    // What each back end makes the drawing objects of: its own batch, font (null when the face cannot be
+    // opened) and line, all over this device (DeviceObjects.cpp sets them up).
+    std::unique_ptr<SpriteBatch> makeSpriteBatch();
+    std::unique_ptr<Font> makeFont(int lineHeight);
+    std::unique_ptr<DashLine> makeDashLine();
+    // Destroys the batch, fonts and line, before the back end's state that they use.
+    void destroyObjects();
+
     // What each back end gives the members that every back end shares (DrawState.cpp).
     DrawState& drawState() const;
     void applyScissor();
+    // The size in pixels of the area that pointer positions are given in (the window's drawable area, or
+    // the canvas, whose pixels are the document's); false when there is no device.
+    bool pointerArea(int& width, int& height) const;
     // Fills width() x height() ARGB words, top row first, from the back buffer.
     bool readBackBuffer(std::uint32_t* argb);
 

@@ -5,31 +5,45 @@
 
 namespace quintora {
 
-Letterbox fitLetterbox(int outputWidth, int outputHeight, int documentWidth, int documentHeight) {
-    if (outputWidth <= 0 || outputHeight <= 0 || documentWidth <= 0 || documentHeight <= 0) return {};
+namespace {
+
+// One axis of a pointer position: through the picture's offset, and its scale where it has one.
+float toDocumentAxis(float pixel, int offset, int shown, int document) {
+    const float moved = pixel - static_cast<float>(offset);
+    if (shown == document) return moved;
+    return moved * static_cast<float>(document) / static_cast<float>(shown);
+}
+
+}  // namespace
+
+Letterbox::Letterbox(int outputWidth, int outputHeight, int documentWidth, int documentHeight)
+    : outputWidth_(outputWidth),
+      outputHeight_(outputHeight),
+      documentWidth_(documentWidth),
+      documentHeight_(documentHeight) {
+    if (outputWidth <= 0 || outputHeight <= 0 || documentWidth <= 0 || documentHeight <= 0) return;
     // Compare the two aspect ratios by cross-multiplying, so that an exact fit stays exact.
     const std::int64_t wide = std::int64_t{outputWidth} * documentHeight;
     const std::int64_t tall = std::int64_t{outputHeight} * documentWidth;
-    Letterbox box;
     if (wide > tall) {
-        box.height = outputHeight;
-        box.width = static_cast<int>(std::int64_t{outputHeight} * documentWidth / documentHeight);
+        height_ = outputHeight;
+        width_ = static_cast<int>(std::int64_t{outputHeight} * documentWidth / documentHeight);
     } else {
-        box.width = outputWidth;
-        box.height = static_cast<int>(std::int64_t{outputWidth} * documentHeight / documentWidth);
+        width_ = outputWidth;
+        height_ = static_cast<int>(std::int64_t{outputWidth} * documentHeight / documentWidth);
     }
-    box.x = (outputWidth - box.width) / 2;
-    box.y = (outputHeight - box.height) / 2;
-    return box;
+    x_ = (outputWidth - width_) / 2;
+    y_ = (outputHeight - height_) / 2;
 }
 
-bool letterboxToDocument(const Letterbox& box, int documentWidth, int documentHeight, float pixelX,
-                         float pixelY, float& x, float& y) {
-    if (box.width <= 0 || box.height <= 0) return false;
-    x = (pixelX - static_cast<float>(box.x)) * static_cast<float>(documentWidth) /
-        static_cast<float>(box.width);
-    y = (pixelY - static_cast<float>(box.y)) * static_cast<float>(documentHeight) /
-        static_cast<float>(box.height);
+bool Letterbox::fillsOutput() const {
+    return x_ == 0 && y_ == 0 && width_ == outputWidth_ && height_ == outputHeight_;
+}
+
+bool Letterbox::toDocument(float pixelX, float pixelY, float& x, float& y) const {
+    if (empty()) return false;
+    x = toDocumentAxis(pixelX, x_, width_, documentWidth_);
+    y = toDocumentAxis(pixelY, y_, height_, documentHeight_);
     return true;
 }
 

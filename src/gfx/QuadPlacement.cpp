@@ -53,4 +53,19 @@ float cutOrigin(int cutStart, int sourceStart, float center, float position) {
     return static_cast<float>(std::int64_t{cutStart} - sourceStart) - center + position;
 }
 
+bool placeSprite(PixelRect source, int imageWidth, int imageHeight, float centerX, float centerY,
+                 float positionX, float positionY, const SpriteTransform& transform, PlacedSprite& sprite) {
+    PixelRect cut;
+    if (!cutSourceToImage(source, imageWidth, imageHeight, cut)) return false;
+    PlacedQuad quad;
+    if (!placeQuad(cutOrigin(cut.left, source.left, centerX, positionX),
+                   cutOrigin(cut.top, source.top, centerY, positionY),
+                   static_cast<float>(cut.right - cut.left), static_cast<float>(cut.bottom - cut.top),
+                   transform, quad)) {
+        return false;
+    }
+    sprite = {cut, quad};
+    return true;
+}
+
 }  // namespace quintora

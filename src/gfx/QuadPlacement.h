@@ -29,4 +29,16 @@ bool placeQuad(float localX, float localY, float width, float height, const Spri
 // of a source rectangle starting at `sourceStart` (its texel u lands at u - sourceStart - center + position).
 float cutOrigin(int cutStart, int sourceStart, float center, float position);
 
+// A sprite batch draw placed (SpriteBatch::draw): `cut`, the part of its source rectangle inside the
+// image, and `quad`, where that part lands through the transform.
+struct PlacedSprite {
+    PixelRect cut;
+    PlacedQuad quad;
+};
+
+// Places the draw of `source` of an imageWidth x imageHeight image with the given centre and position
+// through `transform`: the three steps above in turn. False when nothing of it is to be drawn.
+bool placeSprite(PixelRect source, int imageWidth, int imageHeight, float centerX, float centerY,
+                 float positionX, float positionY, const SpriteTransform& transform, PlacedSprite& sprite);
+
 }  // namespace quintora

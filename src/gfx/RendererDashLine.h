@@ -11,14 +11,11 @@ namespace quintora {
 
 class RendererDashLine : public StyledDashLine {
   public:
-    explicit RendererDashLine(GraphicsDevice::Impl& device) : device_(device) {}
+    explicit RendererDashLine(GraphicsDevice::Impl& device) : StyledDashLine(device) {}
 
     // The pattern starts with bit 0 at the first point and runs on across the corners. Blended when the
     // device's alpha blending is on, otherwise written as it is.
     void draw(const LinePoint* points, int count, std::uint32_t color) override;
-
-  private:
-    GraphicsDevice::Impl& device_;
 };
 
 }  // namespace quintora

@@ -97,15 +97,11 @@ void copyWithinTarget(const GraphicsDevice::Impl& device, SDL_Texture* texture, 
         copyQuad(device.renderer, texture, source, dst, flip);
         return;
     }
-    SDL_FRect visible{0, 0, width, height};
-    if (device.scissorOn) {
-        const float x0 = std::max(0.0f, static_cast<float>(device.scissor.left));
-        const float y0 = std::max(0.0f, static_cast<float>(device.scissor.top));
-        const float x1 = std::min(width, static_cast<float>(device.scissor.right));
-        const float y1 = std::min(height, static_cast<float>(device.scissor.bottom));
-        if (x1 <= x0 || y1 <= y0) return;
-        visible = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
-    }
+    const PixelRect area = device.visibleArea();
+    if (area.right <= area.left || area.bottom <= area.top) return;
+    const SDL_FRect visible{static_cast<float>(area.left), static_cast<float>(area.top),
+                            static_cast<float>(area.right - area.left),
+                            static_cast<float>(area.bottom - area.top)};
     copyVisiblePart(device.renderer, texture, source, dst, flip, visible);
 }
 
@@ -119,21 +115,19 @@ void drawTransformedQuad(const GraphicsDevice::Impl& device, SDL_Texture* textur
 }
 
 RendererSpriteBatch::RendererSpriteBatch(GraphicsDevice::Impl& device)
-    : TransformedSpriteBatch(device.transform), device_(device) {}
+    : TransformedSpriteBatch(device, device.transform) {}
 
-bool RendererSpriteBatch::begin() {
-    if (!device_.renderer) return false;
-    // A Canvas may have drawn straight into the window since the last frame began.
-    if (SDL_GetRenderTarget(device_.renderer) != device_.drawTarget()) device_.bindBackBuffer();
-    resetTransform();
-    return true;
+bool RendererSpriteBatch::ready() const {
+    return device_.renderer != nullptr;
 }
 
-void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
-                               float positionX, float positionY, std::uint32_t color) {
-    if (!device_.renderer) return;
-    PixelRect cut;
-    if (!cutSourceToImage(source, texture.width, texture.height, cut)) return;
+void RendererSpriteBatch::beginOnRenderer() {
+    // A Canvas may have drawn straight into the window since the last frame began.
+    if (SDL_GetRenderTarget(device_.renderer) != device_.drawTarget()) device_.bindBackBuffer();
+}
+
+void RendererSpriteBatch::drawPlaced(const TextureEntry& texture, const PlacedSprite& placed,
+                                     std::uint32_t color) {
     // The cache owns the entry; uploading lazily is what brings textures back after a device reset.
     SDL_Texture* sdl = device_.textureFor(const_cast<TextureEntry&>(texture));
     if (!sdl) return;
@@ -150,13 +144,9 @@ void RendererSpriteBatch::draw(const TextureEntry& texture, PixelRect source, fl
         SDL_SetTextureBlendMode(sdl, mode);
         state.blendMode = mode;
     }
+    const PixelRect& cut = placed.cut;
     const SDL_Rect src{cut.left, cut.top, cut.right - cut.left, cut.bottom - cut.top};
-    PlacedQuad quad;
-    if (!placeQuad(cutOrigin(cut.left, source.left, centerX, positionX),
-                   cutOrigin(cut.top, source.top, centerY, positionY), static_cast<float>(src.w),
-                   static_cast<float>(src.h), device_.transform, quad)) {
-        return;
-    }
+    const PlacedQuad& quad = placed.quad;
     const SDL_FRect dst{quad.x, quad.y, quad.width, quad.height};
     const int flip = flipOf(quad);
     if (device_.clearPending) {
@@ -175,8 +165,9 @@ bool RendererSpriteBatch::coversBackBuffer(SDL_BlendMode mode, const SDL_Rect& s
     const auto w = static_cast<float>(d.width);
     const auto h = static_cast<float>(d.height);
     // An unblended, unscaled, unmirrored copy of opaque texels onto every pixel, with nothing clipped away.
-    const bool scissorWhole = !d.scissorOn || (d.scissor.left <= 0 && d.scissor.top <= 0 &&
-                                               d.scissor.right >= d.width && d.scissor.bottom >= d.height);
+    const PixelRect area = d.visibleArea();
+    const bool scissorWhole =
+        area.left == 0 && area.top == 0 && area.right == d.width && area.bottom == d.height;
     return mode == SDL_BLENDMODE_NONE && flip == SDL_FLIP_NONE && scissorWhole && dst.x == 0 && dst.y == 0 &&
            dst.w == w && dst.h == h && source.w == d.width && source.h == d.height &&
            SDL_GetRenderTarget(d.renderer) == d.drawTarget();

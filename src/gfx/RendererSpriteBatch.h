@@ -21,17 +21,14 @@ class RendererSpriteBatch : public TransformedSpriteBatch {
   public:
     explicit RendererSpriteBatch(GraphicsDevice::Impl& device);
 
-    bool begin() override;
-    // The part of `source` that lies inside the image is drawn; beyond the edge nothing is sampled. A quad
-    // more than twice the target's size along an axis is cut as drawTransformedQuad cuts it.
-    void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY, float positionX,
-              float positionY, std::uint32_t color) override;
-
   private:
+    bool ready() const override;
+    void beginOnRenderer() override;
+    // A quad more than twice the target's size along an axis is cut as drawTransformedQuad cuts it.
+    void drawPlaced(const TextureEntry& texture, const PlacedSprite& placed, std::uint32_t color) override;
+
     // Whether this draw writes every pixel of the back buffer, so that a pending clear can be dropped.
     bool coversBackBuffer(SDL_BlendMode mode, const SDL_Rect& source, const SDL_FRect& dst, int flip) const;
-
-    GraphicsDevice::Impl& device_;
 };
 
 }  // namespace quintora

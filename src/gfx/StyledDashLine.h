@@ -1,5 +1,5 @@
-// What every renderer's dashed line keeps the same way: the style the setters change and the runs it lays
-// out along a polyline; a back end only draws the runs.
+// What every renderer's dashed line keeps the same way: the device it draws on, the style the setters
+// change and the runs it lays out along a polyline; a back end only draws the runs.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,9 @@ class StyledDashLine : public DashLine {
     void setPattern(std::uint32_t pattern) override { style_.pattern = pattern; }
 
   protected:
+    // `device` is the back end's state behind GraphicsDevice, which outlives the line.
+    explicit StyledDashLine(GraphicsDevice::Impl& device) : device_(device) {}
+
     // Lays the runs of the polyline out in corners_ (dashRuns) for a back buffer of the given size; false
     // when there is nothing to draw.
     bool layRuns(const LinePoint* points, int count, int bufferWidth, int bufferHeight) {
@@ -24,6 +27,7 @@ class StyledDashLine : public DashLine {
         return !corners_.empty();
     }
 
+    GraphicsDevice::Impl& device_;
     std::vector<float> corners_;  // x, y of four corners per run, filled by layRuns
 
   private:

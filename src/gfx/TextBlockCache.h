@@ -1,6 +1,7 @@
 // The rendered text blocks a font keeps between frames, the same in every renderer: one block per text and
 // layout width (the layout height only clips, so a text box that grows or shrinks reuses its block), at
-// most kMaxTextBlocks of them, the least recently used going first, and the size a block is given.
+// most kMaxTextBlocks of them, the least recently used going first; the lines a block shows, the size it
+// is given, and the part of it a layout rectangle shows.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <utility>
+#include <vector>
+
+#include "gfx/GraphicsDevice.h"
 
 namespace quintora {
 
@@ -30,6 +34,34 @@ struct TextBlockSize {
 // The block for `lineCount` lines of `lineHeight`, the widest `widest` px, in a layout `layoutWidth` wide:
 // no wider than the layout, and no side past kMaxTextBlockSide.
 TextBlockSize textBlockSize(int widest, std::size_t lineCount, int layoutWidth, int lineHeight);
+
+// A font's width in pixels of one line of UTF-8 text.
+using LineMeasure = std::function<int(const std::string&)>;
+
+// The first `maxLines` lines `utf8` breaks into for a layout `width` px wide, measured by `measure`
+// (gfx/LineBreaking.h), as every font breaks them: a line too long for any block (more bytes than a block
+// is pixels wide, four to a character) counts as wider than any layout, and the uncertainty a join adds
+// to a line's width is at most a line's height.
+std::vector<std::string> breakTextBlockLines(const std::string& utf8, int width, int lineHeight,
+                                             const LineMeasure& measure,
+                                             std::size_t maxLines = static_cast<std::size_t>(-1));
+
+struct TextBlockLayout {
+    std::vector<std::string> rows;  // the lines the block shows, each cut to what a block can show
+    TextBlockSize size;
+};
+
+// The block of `text` for a layout `width` px wide: the text shown as UTF-8 (gfx/TextEncoding.h), broken
+// into as many lines as a block shows, and the size those lines need.
+TextBlockLayout layOutTextBlock(std::string_view text, int width, int lineHeight, const LineMeasure& measure);
+
+// The size of a layout rectangle that has room for text; false for an empty one, where nothing is drawn
+// (and no block made).
+bool textLayoutSize(PixelRect layout, int& width, int& height);
+
+// What a width x height layout shows of a blockWidth x blockHeight block: its top left, no larger than
+// the layout.
+PixelRect textBlockSource(int blockWidth, int blockHeight, int width, int height);
 
 std::string textBlockKey(std::string_view text, int width);
 

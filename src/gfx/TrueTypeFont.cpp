@@ -1,33 +1,13 @@
-// Text blocks for the two fonts: line breaking, rendering a block once, and drawing it clipped to its
-// layout rectangle. A block depends only on the text and the layout width; the layout height only clips,
-// so a text box that grows or shrinks reuses its block.
+// Text blocks for the two fonts over SDL_ttf: measuring with the face, rendering a block once, and drawing
+// it clipped to its layout rectangle. A block depends only on the text and the layout width; the layout
+// height only clips, so a text box that grows or shrinks reuses its block. How a block's lines break and
+// how large it is are every font's (gfx/TextBlockCache.h).
 #include "gfx/TrueTypeFont.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "gfx/DeviceImpl.h"
-#include "gfx/LineBreaking.h"
 #include "gfx/RendererSpriteBatch.h"
-#include "gfx/TextEncoding.h"
 
 namespace quintora {
-
-namespace {
-
-// A line of more bytes than this is wider than any block (a glyph is a pixel wide at the least, and a
-// character four bytes at the most), so it is neither measured nor rendered further.
-constexpr std::size_t kMaxLineBytes = 4 * kMaxTextBlockSide;
-
-// The start of `line` that a block can show: at most kMaxLineBytes, cut before a UTF-8 continuation byte.
-std::string visiblePart(const std::string& line) {
-    if (line.size() <= kMaxLineBytes) return line;
-    std::size_t cut = kMaxLineBytes;
-    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
-    return line.substr(0, cut);
-}
-
-}  // namespace
 
 TTF_Font* openFontForLineHeight(const char* file, int lineHeight) {
     TTF_Font* best = nullptr;
@@ -55,10 +35,7 @@ std::unique_ptr<TrueTypeFont> TrueTypeFont::create(GraphicsDevice::Impl& device,
 }
 
 TrueTypeFont::TrueTypeFont(GraphicsDevice::Impl& device, TTF_Font* face, int lineHeight)
-    : device_(device),
-      face_(face),
-      lineHeight_(lineHeight),
-      blocks_([this](Block& block) { release(block); }) {}
+    : TextBlockFont(lineHeight), device_(device), face_(face) {}
 
 TrueTypeFont::~TrueTypeFont() {
     onDeviceLost();
@@ -66,13 +43,13 @@ TrueTypeFont::~TrueTypeFont() {
     TTF_Quit();
 }
 
-void TrueTypeFont::release(Block& block) const {
-    // The renderer may already be gone (after a device reset its textures are stale but still owned).
-    if (block.texture && device_.renderer) SDL_DestroyTexture(block.texture);
+bool TrueTypeFont::ready() const {
+    return device_.renderer != nullptr;
 }
 
-void TrueTypeFont::onDeviceLost() {
-    blocks_.clear();
+void TrueTypeFont::release(TrueTypeBlock& block) const {
+    // The renderer may already be gone (after a device reset its textures are stale but still owned).
+    if (block.texture && device_.renderer) SDL_DestroyTexture(block.texture);
 }
 
 int TrueTypeFont::textWidth(const std::string& utf8) const {
@@ -82,26 +59,12 @@ int TrueTypeFont::textWidth(const std::string& utf8) const {
     return w;
 }
 
-std::vector<std::string> TrueTypeFont::breakLines(const std::string& utf8, int width,
-                                                  std::size_t maxLines) const {
-    return quintora::breakLines(
-        utf8, width, [this](const std::string& line) { return textWidth(line); },
-        LineBreakLimits{maxLines, kMaxLineBytes, lineHeight_});
-}
-
-TrueTypeFont::Block TrueTypeFont::makeBlock(std::string_view text, int width) const {
-    Block block;
-    // Only the lines and the part of each that fit a block are laid out: a text visual shows its top.
-    std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width, textBlockRows(lineHeight_));
-    int widest = 0;
-    for (std::string& line : lines) {
-        line = visiblePart(line);
-        widest = std::max(widest, textWidth(line));
-    }
-    const TextBlockSize size = textBlockSize(widest, lines.size(), width, lineHeight_);
-    block.width = size.width;
-    block.height = size.height;
-    const std::size_t rows = size.rows;
+TrueTypeBlock TrueTypeFont::makeBlock(const TextBlockLayout& layout) const {
+    TrueTypeBlock block;
+    const std::vector<std::string>& lines = layout.rows;
+    const int step = lineHeight();
+    block.width = layout.size.width;
+    block.height = layout.size.height;
 
     if (block.width > 0 && block.height > 0) {
         SDL_Surface* canvas =
@@ -109,13 +72,13 @@ TrueTypeFont::Block TrueTypeFont::makeBlock(std::string_view text, int width) co
         if (canvas) {
             SDL_FillRect(canvas, nullptr, 0);
             const SDL_Color white{255, 255, 255, 255};
-            for (std::size_t row = 0; row < rows; ++row) {
+            for (std::size_t row = 0; row < lines.size(); ++row) {
                 if (lines[row].empty()) continue;
                 SDL_Surface* rendered = TTF_RenderUTF8_Blended(face_, lines[row].c_str(), white);
                 if (!rendered) continue;
                 // Copy, not blend: the block keeps the glyphs' own coverage as its alpha.
                 SDL_SetSurfaceBlendMode(rendered, SDL_BLENDMODE_NONE);
-                SDL_Rect at{0, static_cast<int>(row) * lineHeight_, rendered->w, rendered->h};
+                SDL_Rect at{0, static_cast<int>(row) * step, rendered->w, rendered->h};
                 SDL_BlitSurface(rendered, nullptr, canvas, &at);
                 SDL_FreeSurface(rendered);
             }
@@ -127,27 +90,18 @@ TrueTypeFont::Block TrueTypeFont::makeBlock(std::string_view text, int width) co
     return block;
 }
 
-void TrueTypeFont::drawText(std::string_view text, PixelRect layout, std::uint32_t color) {
-    if (!device_.renderer || text.empty()) return;
-    const int width = layout.right - layout.left;
-    const int height = layout.bottom - layout.top;
-    if (width <= 0 || height <= 0) return;
-    const Block* block = &blocks_.blockFor(text, width, [&] { return makeBlock(text, width); });
-    if (!block->texture) return;
-
-    SDL_SetTextureColorMod(block->texture, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
+void TrueTypeFont::drawBlock(const TrueTypeBlock& block, PixelRect layout, int width, int height,
+                             std::uint32_t color) {
+    if (!block.texture) return;
+    const PixelRect shown = textBlockSource(block.width, block.height, width, height);
+    SDL_SetTextureColorMod(block.texture, static_cast<Uint8>(color >> 16), static_cast<Uint8>(color >> 8),
                            static_cast<Uint8>(color));
-    SDL_SetTextureAlphaMod(block->texture, static_cast<Uint8>(color >> 24));
-    const SDL_Rect source{0, 0, std::min(block->width, width), std::min(block->height, height)};
+    SDL_SetTextureAlphaMod(block.texture, static_cast<Uint8>(color >> 24));
+    const SDL_Rect source{0, 0, shown.right, shown.bottom};
     device_.flushClear();
-    drawTransformedQuad(device_, block->texture, source, static_cast<float>(layout.left),
+    drawTransformedQuad(device_, block.texture, source, static_cast<float>(layout.left),
                         static_cast<float>(layout.top), static_cast<float>(source.w),
                         static_cast<float>(source.h), device_.transform);
-}
-
-void TrueTypeFont::preloadText(std::string_view text) {
-    // Measuring loads every glyph of the text into SDL_ttf's own glyph cache.
-    textWidth(toDisplayUtf8(text));
 }
 
 }  // namespace quintora

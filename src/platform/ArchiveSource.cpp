@@ -14,27 +14,17 @@ namespace quintora {
 namespace {
 
 // One entry's bytes, decompressed when it was opened.
-class ArchiveFile : public ContentFile {
+class ArchiveFile : public PositionedFile {
   public:
-    explicit ArchiveFile(std::string bytes) : bytes_(std::move(bytes)) {}
-
-    std::uint64_t size() const override { return bytes_.size(); }
-    std::size_t read(void* buffer, std::size_t bytes) override {
-        bytes = std::min<std::size_t>(bytes, bytes_.size() - position_);
-        std::memcpy(buffer, bytes_.data() + position_, bytes);
-        position_ += bytes;
-        return bytes;
-    }
-    bool seek(std::uint64_t position) override {
-        if (position > bytes_.size()) return false;
-        position_ = std::size_t(position);
-        return true;
-    }
-    std::uint64_t position() const override { return position_; }
+    explicit ArchiveFile(std::string bytes) : PositionedFile(bytes.size()), bytes_(std::move(bytes)) {}
 
   private:
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t bytes) override {
+        std::memcpy(buffer, bytes_.data() + offset, bytes);
+        return bytes;
+    }
+
     std::string bytes_;
-    std::size_t position_ = 0;
 };
 
 bool leavesTheMagazine(const std::string& written) {

@@ -22,6 +22,19 @@ std::unique_ptr<ContentSource>& replacement() {
 
 }  // namespace
 
+std::size_t PositionedFile::read(void* buffer, std::size_t bytes) {
+    bytes = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, size_ - position_));
+    const std::size_t done = bytes == 0 ? 0 : readAt(position_, static_cast<char*>(buffer), bytes);
+    position_ += done;
+    return done;
+}
+
+bool PositionedFile::seek(std::uint64_t position) {
+    if (position > size_) return false;
+    position_ = position;
+    return true;
+}
+
 const char* describe(ContentStatus status) {
     switch (status) {
         case ContentStatus::Found:

@@ -65,6 +65,27 @@ class ContentFile {
     virtual std::uint64_t position() const = 0;
 };
 
+// A ContentFile whose size is fixed when it is opened and whose bytes are read at an offset (a
+// descriptor, a handle, an archive entry's bytes): the position that reads advance and seeks set is kept
+// here the same for every kind, which only reads bytes at an offset.
+class PositionedFile : public ContentFile {
+  public:
+    std::uint64_t size() const final { return size_; }
+    std::size_t read(void* buffer, std::size_t bytes) final;
+    bool seek(std::uint64_t position) final;
+    std::uint64_t position() const final { return position_; }
+
+  protected:
+    explicit PositionedFile(std::uint64_t size) : size_(size) {}
+    // Reads `bytes` at `offset` into `buffer`, never past the size; how many were read, fewer only when
+    // reading fails.
+    virtual std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t bytes) = 0;
+
+  private:
+    std::uint64_t size_;
+    std::uint64_t position_ = 0;
+};
+
 class ContentSource {
   public:
     virtual ~ContentSource() = default;

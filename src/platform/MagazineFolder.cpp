@@ -34,38 +34,26 @@ bool below(const std::string& folder, const std::string& path) {
                               path[folder.size()] == '/');
 }
 
-class FileDescriptor : public ContentFile {
+class FileDescriptor : public PositionedFile {
   public:
-    FileDescriptor(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    FileDescriptor(int fd, std::uint64_t size) : PositionedFile(size), fd_(fd) {}
     ~FileDescriptor() override { ::close(fd_); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
-    std::uint64_t size() const override { return size_; }
-    std::size_t read(void* buffer, std::size_t bytes) override {
-        bytes = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, size_ - position_));
+  private:
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t bytes) override {
         std::size_t done = 0;
         while (done < bytes) {
-            const ssize_t got = ::pread(fd_, static_cast<char*>(buffer) + done, bytes - done,
-                                        static_cast<off_t>(position_ + done));
+            const ssize_t got = ::pread(fd_, buffer + done, bytes - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
             done += static_cast<std::size_t>(got);
         }
-        position_ += done;
         return done;
     }
-    bool seek(std::uint64_t position) override {
-        if (position > size_) return false;
-        position_ = position;
-        return true;
-    }
-    std::uint64_t position() const override { return position_; }
 
-  private:
     int fd_;
-    std::uint64_t size_;
-    std::uint64_t position_ = 0;
 };
 
 class MagazineFolder : public ContentSource {

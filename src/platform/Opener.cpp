@@ -17,13 +17,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <set>
-
-#include "platform/ContentSource.h"
 
 extern char** environ;
 
@@ -32,8 +27,6 @@ namespace quintora {
 namespace {
 
 constexpr const char* kDefaultOpener = "xdg-open";
-constexpr double kBurst = 16;
-constexpr double kRequestsPerSecond = 3;
 // Descriptors up to this number are marked close-on-exec one by one where close_range is missing.
 constexpr int kDescriptorSweep = 65536;
 
@@ -64,18 +57,6 @@ std::optional<std::string> findProgram(const std::string& program) {
     return std::nullopt;
 }
 
-// Says once per name that a file outside the magazine was refused: a timer may ask for it every tick.
-void reportOutside(const std::string& path) {
-    static std::set<std::string> reported;
-    if (reported.size() < 64 && reported.insert(path).second) {
-        std::fprintf(stderr, "Execute: refused \"%s\": not inside the magazine folder\n", path.c_str());
-    }
-}
-
-double secondsNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // Async-signal-safe: marks every descriptor from 3 up close-on-exec, so the opener gets only the standard
 // three. The status pipe stays open until the exec, as it must.
 void closeOnExecAll(int highest) {
@@ -102,29 +83,11 @@ ssize_t readFully(int fd, void* buffer, std::size_t size) {
 
 }  // namespace
 
-RateLimit& openerRateLimit() {
-    static RateLimit limit(kBurst, kRequestsPerSecond);
-    return limit;
-}
-
 bool openWithDesktop(const std::string& path) {
-    // Every request counts, refused ones too: resolving a name searches folders, and a timer can ask
-    // thousands of times a frame.
-    if (!openerRateLimit().take(secondsNow())) {
-        static bool reported = false;
-        if (!reported) {
-            std::fputs("Execute: too many files opened at once; further requests are refused for a while\n",
-                       stderr);
-            reported = true;
-        }
-        return false;
-    }
     // The opener gets the file's absolute path, never the document's text: it starts with "/", so it
     // can read neither as an option nor as a URL, whatever folders the magazine holds.
     std::string target;
-    const ContentStatus found = contentSource().systemPath(path, target);
-    if (found == ContentStatus::Outside) reportOutside(path);
-    if (found != ContentStatus::Found || target.empty() || target[0] != '/') return false;
+    if (!admitOpenRequest(path, target) || target[0] != '/') return false;
 
     const char* chosen = std::getenv("QUINTORA_OPENER");
     const std::optional<std::string> program =

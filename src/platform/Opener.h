@@ -19,4 +19,10 @@ bool openWithDesktop(const std::string& path);
 // The limit on opener starts (tests reset it).
 RateLimit& openerRateLimit();
 
+// The checks every desktop opener makes first (OpenerRequest.cpp): takes a start from openerRateLimit()
+// (saying once that requests are refused while there is none), then finds the absolute path of the file
+// `path` names through the content source (saying once per name that a file outside the magazine was
+// refused). True when the request may go on with `absolute`, which is then not empty.
+bool admitOpenRequest(const std::string& path, std::string& absolute);
+
 }  // namespace quintora

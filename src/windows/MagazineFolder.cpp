@@ -54,41 +54,30 @@ bool below(const std::wstring& folder, const std::wstring& path) {
     return path.size() > prefix.size() && sameName(path, prefix.size(), prefix);
 }
 
-class FileHandle : public ContentFile {
+class FileHandle : public PositionedFile {
   public:
-    FileHandle(HANDLE handle, std::uint64_t size) : handle_(handle), size_(size) {}
+    FileHandle(HANDLE handle, std::uint64_t size) : PositionedFile(size), handle_(handle) {}
     ~FileHandle() override { CloseHandle(handle_); }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
 
-    std::uint64_t size() const override { return size_; }
-    std::size_t read(void* buffer, std::size_t bytes) override {
-        bytes = static_cast<std::size_t>(std::min<std::uint64_t>(bytes, size_ - position_));
+  private:
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t bytes) override {
         std::size_t done = 0;
         while (done < bytes) {
             OVERLAPPED at{};
-            const std::uint64_t offset = position_ + done;
-            at.Offset = static_cast<DWORD>(offset);
-            at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+            const std::uint64_t from = offset + done;
+            at.Offset = static_cast<DWORD>(from);
+            at.OffsetHigh = static_cast<DWORD>(from >> 32);
             const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes - done, 1u << 30));
             DWORD got = 0;
-            if (!ReadFile(handle_, static_cast<char*>(buffer) + done, chunk, &got, &at) || got == 0) break;
+            if (!ReadFile(handle_, buffer + done, chunk, &got, &at) || got == 0) break;
             done += got;
         }
-        position_ += done;
         return done;
     }
-    bool seek(std::uint64_t position) override {
-        if (position > size_) return false;
-        position_ = position;
-        return true;
-    }
-    std::uint64_t position() const override { return position_; }
 
-  private:
     HANDLE handle_;
-    std::uint64_t size_;
-    std::uint64_t position_ = 0;
 };
 
 class MagazineFolder : public ContentSource {

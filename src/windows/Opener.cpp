@@ -8,55 +8,17 @@
 // shellapi.h needs the types of windows.h first.
 #include <shellapi.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <set>
 
-#include "platform/ContentSource.h"
 #include "windows/WideText.h"
 
 namespace quintora {
 
-namespace {
-
-constexpr double kBurst = 16;
-constexpr double kRequestsPerSecond = 3;
-
-void reportOutside(const std::string& path) {
-    static std::set<std::string> reported;
-    if (reported.size() < 64 && reported.insert(path).second) {
-        std::fprintf(stderr, "Execute: refused \"%s\": not inside the magazine folder\n", path.c_str());
-    }
-}
-
-double secondsNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
-
-RateLimit& openerRateLimit() {
-    static RateLimit limit(kBurst, kRequestsPerSecond);
-    return limit;
-}
-
 bool openWithDesktop(const std::string& path) {
-    if (!openerRateLimit().take(secondsNow())) {
-        static bool reported = false;
-        if (!reported) {
-            std::fputs("Execute: too many files opened at once; further requests are refused for a while\n",
-                       stderr);
-            reported = true;
-        }
-        return false;
-    }
     // The shell gets the file's absolute path, never the document's text, so it cannot take it for a URL
     // or a program to search for.
     std::string absolute;
-    const ContentStatus found = contentSource().systemPath(path, absolute);
-    if (found == ContentStatus::Outside) reportOutside(path);
-    if (found != ContentStatus::Found || absolute.empty()) return false;
+    if (!admitOpenRequest(path, absolute)) return false;
     const std::wstring target = widen(absolute);
     const char* chosen = std::getenv("QUINTORA_OPENER");
     HINSTANCE result = nullptr;

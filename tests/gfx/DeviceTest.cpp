@@ -1,4 +1,4 @@
-// The device itself: the creation line, mapping window points into the document in a window and
+// The device itself: the creation line, mapping window points into the document in a window, 1:1 and
 // letterboxed, presenting with black bars, mode switches, and recovery after a reported render reset.
 #include <gtest/gtest.h>
 
@@ -15,23 +15,28 @@ namespace {
 TEST(Letterbox, FitsTheDocumentWithItsAspectKept) {
     struct Case {
         int outputWidth, outputHeight;
-        Letterbox expected;
+        int x, y, width, height;
+        bool fills;
     };
     const Case cases[] = {
-        {1024, 768, {0, 0, 1024, 768}},
-        {2048, 1536, {0, 0, 2048, 1536}},
-        {1920, 1080, {240, 0, 1440, 1080}},
-        {1024, 1024, {0, 128, 1024, 768}},
-        {800, 600, {0, 0, 800, 600}},
-        {0, 768, {0, 0, 0, 0}},
-        {1024, 0, {0, 0, 0, 0}},
+        {1024, 768, 0, 0, 1024, 768, true},
+        {2048, 1536, 0, 0, 2048, 1536, true},
+        {1920, 1080, 240, 0, 1440, 1080, false},
+        {1024, 1024, 0, 128, 1024, 768, false},
+        {800, 600, 0, 0, 800, 600, true},
+        {1366, 768, 171, 0, 1024, 768, false},
+        {0, 768, 0, 0, 0, 0, false},
+        {1024, 0, 0, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
-        const Letterbox box = fitLetterbox(c.outputWidth, c.outputHeight, 1024, 768);
-        EXPECT_EQ(box.x, c.expected.x) << c.outputWidth << "x" << c.outputHeight;
-        EXPECT_EQ(box.y, c.expected.y) << c.outputWidth << "x" << c.outputHeight;
-        EXPECT_EQ(box.width, c.expected.width) << c.outputWidth << "x" << c.outputHeight;
-        EXPECT_EQ(box.height, c.expected.height) << c.outputWidth << "x" << c.outputHeight;
+        const Letterbox box(c.outputWidth, c.outputHeight, 1024, 768);
+        SCOPED_TRACE(::testing::Message() << c.outputWidth << "x" << c.outputHeight);
+        EXPECT_EQ(box.x(), c.x);
+        EXPECT_EQ(box.y(), c.y);
+        EXPECT_EQ(box.width(), c.width);
+        EXPECT_EQ(box.height(), c.height);
+        EXPECT_EQ(box.fillsOutput(), c.fills);
+        EXPECT_EQ(box.empty(), c.width == 0);
     }
 }
 
@@ -47,20 +52,60 @@ TEST(Letterbox, PointsMapBackThroughTheSameScaling) {
         {1920, 1080, 960, 540, 512, 384},
         {1920, 1080, 0, 0, -240 * 1024.0f / 1440, 0},
         {1024, 1024, 512, 128, 512, 0},
+        {2048, 1536, 1023, 767, 511.5f, 383.5f},
     };
     for (const Case& c : cases) {
         float x = -1;
         float y = -1;
-        ASSERT_TRUE(letterboxToDocument(fitLetterbox(c.outputWidth, c.outputHeight, 1024, 768), 1024, 768,
-                                        c.px, c.py, x, y));
-        EXPECT_FLOAT_EQ(x, c.x) << c.outputWidth << "x" << c.outputHeight << " at " << c.px << "," << c.py;
-        EXPECT_FLOAT_EQ(y, c.y) << c.outputWidth << "x" << c.outputHeight << " at " << c.px << "," << c.py;
+        SCOPED_TRACE(::testing::Message()
+                     << c.outputWidth << "x" << c.outputHeight << " at " << c.px << "," << c.py);
+        ASSERT_TRUE(Letterbox(c.outputWidth, c.outputHeight, 1024, 768).toDocument(c.px, c.py, x, y));
+        EXPECT_FLOAT_EQ(x, c.x);
+        EXPECT_FLOAT_EQ(y, c.y);
     }
     float x = 7;
     float y = 8;
-    EXPECT_FALSE(letterboxToDocument(fitLetterbox(0, 0, 1024, 768), 1024, 768, 3, 4, x, y));
+    EXPECT_FALSE(Letterbox(0, 0, 1024, 768).toDocument(3, 4, x, y));
     EXPECT_EQ(x, 7);
     EXPECT_EQ(y, 8);
+}
+
+// A window or canvas of the document's own size (the browser's canvas always is one) shows it 1:1: every
+// point comes back exactly, fractions and points off the picture included, whatever the document's size.
+// So does an area that only adds a bar too thin to centre in; one that needs the picture scaled does not.
+TEST(Letterbox, AnAreaOfTheDocumentsSizeMapsOneToOneExactly) {
+    struct Case {
+        int areaWidth, areaHeight, documentWidth, documentHeight;
+        bool oneToOne, fills;
+    };
+    const Case cases[] = {
+        {1024, 768, 1024, 768, true, true},  {800, 600, 800, 600, true, true},
+        {640, 480, 640, 480, true, true},    {1023, 767, 1023, 767, true, true},
+        {333, 777, 333, 777, true, true},    {1, 1, 1, 1, true, true},
+        {1025, 768, 1024, 768, true, false}, {801, 601, 800, 600, false, false},
+        {640, 479, 640, 480, false, false},  {2048, 1536, 1024, 768, false, true},
+    };
+    // Among them values that scaling there and back would round: 123.456 * 800 / 800 is not 123.456.
+    const float points[][2] = {{0, 0},      {0.5f, 0.25f}, {123.456f, 0.1f}, {999.999f, 2.0f / 3},
+                               {-3, -7.5f}, {5000, 6000}};
+    for (const Case& c : cases) {
+        const Letterbox box(c.areaWidth, c.areaHeight, c.documentWidth, c.documentHeight);
+        EXPECT_EQ(box.fillsOutput(), c.fills) << c.areaWidth << "x" << c.areaHeight;
+        for (const auto& point : points) {
+            SCOPED_TRACE(::testing::Message()
+                         << c.areaWidth << "x" << c.areaHeight << " for " << c.documentWidth << "x"
+                         << c.documentHeight << " at " << point[0] << "," << point[1]);
+            float x = 0;
+            float y = 0;
+            ASSERT_TRUE(box.toDocument(point[0], point[1], x, y));
+            if (c.oneToOne) {
+                EXPECT_EQ(x, point[0]);
+                EXPECT_EQ(y, point[1]);
+            } else if (point[0] != 0) {
+                EXPECT_NE(x, point[0]);
+            }
+        }
+    }
 }
 
 class DeviceTest : public DeviceFixture {};

@@ -3,34 +3,13 @@
 // a folder it then treats like a downloaded magazine.
 #include <emscripten.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "platform/JsonText.h"
 #include "platform/MagazineArchive.h"
-
-namespace {
-
-std::string jsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
-
-}  // namespace
 
 // Unpacks the archive file `archive` into the folder `folder`. Gives JSON: {"files": [paths below the
 // folder], "refused": [messages]} or {"error": message} for an archive that is no magazine. The text lives
@@ -42,24 +21,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* quintora_unpack_archive(const char* 
     auto magazine =
         quintora::MagazineArchive::fromBytes(std::string(std::istreambuf_iterator<char>(in), {}), whyNot);
     if (!magazine) {
-        result = "{\"error\": " + jsonString(whyNot) + "}";
+        result = "{\"error\": " + quintora::jsonString(whyNot) + "}";
         return result.c_str();
     }
     std::string files, refused;
     for (const std::string& path : magazine->files()) {
         std::string bytes;
         if (!magazine->read(path, bytes, whyNot)) {
-            refused += (refused.empty() ? "" : ", ") + jsonString(whyNot);
+            refused += (refused.empty() ? "" : ", ") + quintora::jsonString(whyNot);
             continue;
         }
         const std::filesystem::path target = std::filesystem::path(folder) / path;
         std::error_code ec;
         std::filesystem::create_directories(target.parent_path(), ec);
         std::ofstream(target, std::ios::binary) << bytes;
-        files += (files.empty() ? "" : ", ") + jsonString(path);
+        files += (files.empty() ? "" : ", ") + quintora::jsonString(path);
     }
     for (const quintora::ArchiveFinding& finding : magazine->findings())
-        refused += (refused.empty() ? "" : ", ") + jsonString(finding.entry + " " + finding.message);
+        refused +=
+            (refused.empty() ? "" : ", ") + quintora::jsonString(finding.entry + " " + finding.message);
     result = "{\"files\": [" + files + "], \"refused\": [" + refused + "]}";
     return result.c_str();
 }

@@ -11,13 +11,12 @@ namespace quintora {
 
 class GlDashLine : public StyledDashLine {
   public:
-    explicit GlDashLine(GraphicsDevice::Impl& device) : device_(device) {}
+    explicit GlDashLine(GraphicsDevice::Impl& device) : StyledDashLine(device) {}
 
     // Blended when the device's alpha blending is on, otherwise written as it is.
     void draw(const LinePoint* points, int count, std::uint32_t color) override;
 
   private:
-    GraphicsDevice::Impl& device_;
     std::vector<QuadVertex> vertices_;
 };
 

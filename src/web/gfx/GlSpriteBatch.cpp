@@ -46,28 +46,13 @@ bool cutToClip(Span& span, int low, int high) {
 
 }  // namespace
 
-bool GlSpriteBatch::begin() {
-    if (!device_.context) return false;
-    resetTransform();
-    return true;
-}
-
-void GlSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY,
-                         float positionX, float positionY, std::uint32_t color) {
-    if (!device_.context) return;
-    PixelRect cut;
-    if (!cutSourceToImage(source, texture.width, texture.height, cut)) return;
+void GlSpriteBatch::drawPlaced(const TextureEntry& texture, const PlacedSprite& placed, std::uint32_t color) {
     // The cache owns the entry; uploading lazily keeps the first draw of an image the only costly one.
     const GLuint name = device_.textureFor(const_cast<TextureEntry&>(texture));
     if (!name) return;
 
-    PlacedQuad quad;
-    if (!placeQuad(cutOrigin(cut.left, source.left, centerX, positionX),
-                   cutOrigin(cut.top, source.top, centerY, positionY),
-                   static_cast<float>(cut.right - cut.left), static_cast<float>(cut.bottom - cut.top),
-                   device_.transform, quad)) {
-        return;
-    }
+    const PixelRect& cut = placed.cut;
+    const PlacedQuad& quad = placed.quad;
     const bool mirrorX = quad.mirrorX;
     const bool mirrorY = quad.mirrorY;
 
@@ -80,13 +65,7 @@ void GlSpriteBatch::draw(const TextureEntry& texture, PixelRect source, float ce
     Span spanY{static_cast<double>(static_cast<int>(quad.y)),
                static_cast<double>(static_cast<int>(quad.height)), static_cast<double>(cut.top),
                static_cast<double>(cut.bottom - cut.top)};
-    PixelRect clip{0, 0, device_.width, device_.height};
-    if (device_.scissorOn) {
-        clip.left = std::max(clip.left, device_.scissor.left);
-        clip.top = std::max(clip.top, device_.scissor.top);
-        clip.right = std::min(clip.right, device_.scissor.right);
-        clip.bottom = std::min(clip.bottom, device_.scissor.bottom);
-    }
+    const PixelRect clip = device_.visibleArea();
     if (!mirrorX && !cutToClip(spanX, clip.left, clip.right)) return;
     if (!mirrorY && !cutToClip(spanY, clip.top, clip.bottom)) return;
     if (spanX.size <= 0 || spanY.size <= 0) return;

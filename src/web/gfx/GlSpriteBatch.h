@@ -12,17 +12,13 @@ namespace quintora {
 
 class GlSpriteBatch : public TransformedSpriteBatch {
   public:
-    explicit GlSpriteBatch(GraphicsDevice::Impl& device)
-        : TransformedSpriteBatch(device.transform), device_(device) {}
-
-    bool begin() override;
-    // The source rectangle is first cut to the image, as the desktop renderer does; texels modulated by
-    // `color` are blended over what lies under them.
-    void draw(const TextureEntry& texture, PixelRect source, float centerX, float centerY, float positionX,
-              float positionY, std::uint32_t color) override;
+    explicit GlSpriteBatch(GraphicsDevice::Impl& device) : TransformedSpriteBatch(device, device.transform) {}
 
   private:
-    GraphicsDevice::Impl& device_;
+    bool ready() const override { return device_.context != 0; }
+    // Texels modulated by `color` are blended over what lies under them.
+    void drawPlaced(const TextureEntry& texture, const PlacedSprite& placed, std::uint32_t color) override;
+
     std::vector<QuadVertex> vertices_;
 };
 

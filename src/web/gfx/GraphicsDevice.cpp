@@ -18,12 +18,6 @@ namespace quintora {
 
 namespace {
 
-// Line heights of the two fonts, as on the desktop.
-constexpr int kTextFontHeight = 12;
-constexpr int kLabelFontHeight = 8;
-constexpr float kLineWidth = 1.5f;
-constexpr float kPatternScale = 0.1525f;
-constexpr std::uint32_t kStartPattern = 0x0FFF0FFF;
 constexpr const char* kCanvas = "#canvas";
 
 // Document units to clip space; texels are fetched without filtering, as the software renderer does.
@@ -171,7 +165,10 @@ GLuint GraphicsDevice::Impl::textureFor(TextureEntry& entry) {
 
 GraphicsDevice::GraphicsDevice() : impl_(std::make_unique<Impl>()) {}
 
-GraphicsDevice::~GraphicsDevice() = default;
+GraphicsDevice::~GraphicsDevice() {
+    // The drawing objects refer to impl_, which as the last member would be destroyed before them.
+    destroyObjects();
+}
 
 bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, bool stencil, int depthBits,
                                   int colourBits, bool windowed, int adapter, int multisample) {
@@ -234,16 +231,16 @@ bool GraphicsDevice::createDevice(SDL_Window* window, int width, int height, boo
     return true;
 }
 
-void GraphicsDevice::createObjects() {
-    if (!spriteBatch) spriteBatch = std::make_unique<GlSpriteBatch>(*impl_);
-    if (!textFont) textFont = WebFont::create(*this, kTextFontHeight);
-    if (!labelFont) labelFont = WebFont::create(*this, kLabelFontHeight);
-    if (!dashLine) {
-        dashLine = std::make_unique<GlDashLine>(*impl_);
-        dashLine->setWidth(kLineWidth);
-        dashLine->setPatternScale(kPatternScale);
-        dashLine->setPattern(kStartPattern);
-    }
+std::unique_ptr<SpriteBatch> GraphicsDevice::makeSpriteBatch() {
+    return std::make_unique<GlSpriteBatch>(*impl_);
+}
+
+std::unique_ptr<Font> GraphicsDevice::makeFont(int lineHeight) {
+    return WebFont::create(*this, lineHeight);
+}
+
+std::unique_ptr<DashLine> GraphicsDevice::makeDashLine() {
+    return std::make_unique<GlDashLine>(*impl_);
 }
 
 bool GraphicsDevice::clearFrame(std::uint32_t colour) {
@@ -316,12 +313,13 @@ void GraphicsDevice::applyScissor() {
     impl_->applyScissor();
 }
 
-bool GraphicsDevice::windowToDocument(float windowX, float windowY, float& x, float& y) const {
+bool GraphicsDevice::pointerArea(int& width, int& height) const {
     const Impl& d = *impl_;
     if (!d.context) return false;
-    // The page reports pointer positions in canvas pixels already: one per document unit.
-    x = windowX;
-    y = windowY;
+    // The page reports pointer positions in pixels of the canvas, whose drawing buffer is the back buffer
+    // itself: the mapping is the letterbox of a window the document's size, one pixel per document unit.
+    width = d.width;
+    height = d.height;
     return true;
 }
 

@@ -2,11 +2,7 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-
 #include "gfx/FaceMetrics.h"
-#include "gfx/LineBreaking.h"
-#include "gfx/TextEncoding.h"
 #include "web/gfx/WebDevice.h"
 
 namespace quintora {
@@ -72,18 +68,17 @@ std::unique_ptr<WebFont> WebFont::create(GraphicsDevice& device, int lineHeight)
 
 WebFont::WebFont(GraphicsDevice& device, const FaceMetrics& metrics, int lineHeight, int pixelSize,
                  int ascent)
-    : device_(device),
-      metrics_(metrics),
-      lineHeight_(lineHeight),
-      pixelSize_(pixelSize),
-      ascent_(ascent),
-      blocks_(&WebFont::release) {}
+    : TextBlockFont(lineHeight), device_(device), metrics_(metrics), pixelSize_(pixelSize), ascent_(ascent) {}
 
 WebFont::~WebFont() {
     onDeviceLost();
 }
 
-void WebFont::release(Block& block) {
+bool WebFont::ready() const {
+    return device_.hasDevice() && device_.spriteBatch;
+}
+
+void WebFont::release(WebFontBlock& block) const {
     if (block.image && block.image->texture) {
         deleteTexture(block.image->texture->name);
         delete block.image->texture;
@@ -91,33 +86,19 @@ void WebFont::release(Block& block) {
     }
 }
 
-void WebFont::onDeviceLost() {
-    blocks_.clear();
-}
-
 int WebFont::textWidth(const std::string& utf8) const {
     return measureLine(metrics_, utf8);
 }
 
-std::vector<std::string> WebFont::breakLines(const std::string& utf8, int width) const {
-    return quintora::breakLines(
-        utf8, width, [this](const std::string& line) { return textWidth(line); },
-        LineBreakLimits{static_cast<std::size_t>(-1), static_cast<std::size_t>(-1), lineHeight_});
-}
-
-WebFont::Block WebFont::makeBlock(std::string_view text, int width) const {
-    Block block;
-    const std::vector<std::string> lines = breakLines(toDisplayUtf8(text), width);
-    int widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, textWidth(line));
-    const TextBlockSize size = textBlockSize(widest, lines.size(), width, lineHeight_);
-    const int blockWidth = size.width;
-    const int blockHeight = size.height;
-    const std::size_t rows = size.rows;
+WebFontBlock WebFont::makeBlock(const TextBlockLayout& layout) const {
+    WebFontBlock block;
+    const std::vector<std::string>& lines = layout.rows;
+    const int blockWidth = layout.size.width;
+    const int blockHeight = layout.size.height;
     if (blockWidth > 0 && blockHeight > 0) {
         std::string joined;
         std::vector<int> origins;
-        for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t row = 0; row < lines.size(); ++row) {
             joined += (row > 0 ? "\n" : "") + lines[row];
             const std::vector<int> lineOrigins = glyphOrigins(metrics_, lines[row]);
             origins.insert(origins.end(), lineOrigins.begin(), lineOrigins.end());
@@ -126,29 +107,20 @@ WebFont::Block WebFont::makeBlock(std::string_view text, int width) const {
         image->width = blockWidth;
         image->height = blockHeight;
         image->pixels.assign(static_cast<std::size_t>(blockWidth) * static_cast<std::size_t>(blockHeight), 0);
-        renderLines(pixelSize_, ascent_, lineHeight_, joined.c_str(), origins.data(), blockWidth, blockHeight,
-                    image->pixels.data());
+        renderLines(pixelSize_, ascent_, lineHeight(), joined.c_str(), origins.data(), blockWidth,
+                    blockHeight, image->pixels.data());
         image->texture = new TextureEntry::Texture;
         block.image = std::move(image);
     }
     return block;
 }
 
-void WebFont::drawText(std::string_view text, PixelRect layout, std::uint32_t color) {
-    if (!device_.hasDevice() || !device_.spriteBatch || text.empty()) return;
-    const int width = layout.right - layout.left;
-    const int height = layout.bottom - layout.top;
-    if (width <= 0 || height <= 0) return;
-    const Block* block = &blocks_.blockFor(text, width, [&] { return makeBlock(text, width); });
-    if (!block->image) return;
-    const PixelRect source{0, 0, std::min(block->image->width, width),
-                           std::min(block->image->height, height)};
-    device_.spriteBatch->draw(*block->image, source, 0, 0, static_cast<float>(layout.left),
+void WebFont::drawBlock(const WebFontBlock& block, PixelRect layout, int width, int height,
+                        std::uint32_t color) {
+    if (!block.image) return;
+    const PixelRect source = textBlockSource(block.image->width, block.image->height, width, height);
+    device_.spriteBatch->draw(*block.image, source, 0, 0, static_cast<float>(layout.left),
                               static_cast<float>(layout.top), color);
-}
-
-void WebFont::preloadText(std::string_view text) {
-    textWidth(toDisplayUtf8(text));
 }
 
 }  // namespace quintora

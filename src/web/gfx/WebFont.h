@@ -14,42 +14,36 @@
 
 #include "gfx/FaceMetrics.h"
 #include "gfx/GraphicsDevice.h"
-#include "gfx/TextBlockCache.h"
+#include "gfx/TextBlockFont.h"
 #include "gfx/TextureCache.h"
 
 namespace quintora {
 
-class WebFont : public Font {
+struct WebFontBlock {
+    std::unique_ptr<TextureEntry> image;  // null when the block holds no ink
+};
+
+class WebFont : public TextBlockFont<WebFontBlock> {
   public:
     // Null when the page has not loaded the face or the build has no glyph table for the height.
     static std::unique_ptr<WebFont> create(GraphicsDevice& device, int lineHeight);
     ~WebFont() override;
 
-    void drawText(std::string_view text, PixelRect layout, std::uint32_t color) override;
-    void preloadText(std::string_view text) override;
-    int lineHeight() const override { return lineHeight_; }
-    void onDeviceLost() override;
-
-    // The lines `utf8` breaks into for a layout `width` px wide: at explicit line breaks, and at spaces
-    // where the next word would pass the width; a word wider than the layout stands alone on its line.
-    std::vector<std::string> breakLines(const std::string& utf8, int width) const;
-    int textWidth(const std::string& utf8) const;
+    // By the desktop's glyph table, not the browser's.
+    int textWidth(const std::string& utf8) const override;
 
   private:
-    struct Block {
-        std::unique_ptr<TextureEntry> image;  // null when the block holds no ink
-    };
-
     WebFont(GraphicsDevice& device, const FaceMetrics& metrics, int lineHeight, int pixelSize, int ascent);
-    Block makeBlock(std::string_view text, int width) const;
-    static void release(Block& block);
+    bool ready() const override;
+    WebFontBlock makeBlock(const TextBlockLayout& layout) const override;
+    void drawBlock(const WebFontBlock& block, PixelRect layout, int width, int height,
+                   std::uint32_t color) override;
+    void release(WebFontBlock& block) const override;
 
     GraphicsDevice& device_;
     const FaceMetrics& metrics_;
-    int lineHeight_;
     int pixelSize_;
     int ascent_;
-    TextBlockCache<Block> blocks_;
 };
 
 }  // namespace quintora
