@@ -203,10 +203,9 @@ windows: windows-setup configure
 # without libpng, so there is no libpng message to report; the C library's dup2 returns 0; and Windows
 # has no FIFOs, no links a test can make under Wine, and no /etc/passwd to lead outside to (such names
 # are refused there as not found); the file watcher polls on Windows, so it has no notifications to test;
-# MinGW's std::filesystem::copy_file does not overwrite, which one effect test relies on; Windows files
-# and folders have no Unix permission bits for the archive's private copies to be checked by; and the
-# Windows build's libxml2 has no iconv, so a document in ISO-2022-JP does not load there.
-WIN_LINUX_ONLY_TESTS = FileWatcherTest.*/Notify|AChangedFileIsReadAgainAfterDropChangedAndAnUnchangedOneStays|OneFindingAtItsLine/(ImageOutside|TextFileLinkedOutside|PlaySfxOutside|MusicFolderOutside|ImageIsAFifo|DocumentIsAFifo)|ContentPath\.ResolvesWindowsSpellings|ContentPath\.RelativePathsResolveAgainstTheWorkingDirectory|TheScanOrdersNamesAsTheirUpperCaseLettersCompare|OneFindingAtItsLine/ImageInOtherCase|XmlPositionTest\.LoadFailuresSayWhy|JsonFormOfTheCheckCommandKeepsTheExitCode|OneFindingAtItsLine/DecoderMessage|StandardErrorWritesWhereItDidBeforeOnceFinished|MagazineArchive\.ExtractsOneEntryPrivatelyAndOnlyOnce|ArchiveSource\.ExecuteGetsAPrivateCopyThatGoesWithTheSource|AFindingInADocumentWhoseTextUsesMarkupBytesIsNotPlacedInsideAValue
+# MinGW's std::filesystem::copy_file does not overwrite, which one effect test relies on; and Windows files
+# and folders have no Unix permission bits for the archive's private copies to be checked by.
+WIN_LINUX_ONLY_TESTS = FileWatcherTest.*/Notify|AChangedFileIsReadAgainAfterDropChangedAndAnUnchangedOneStays|OneFindingAtItsLine/(ImageOutside|TextFileLinkedOutside|PlaySfxOutside|MusicFolderOutside|ImageIsAFifo|DocumentIsAFifo)|ContentPath\.ResolvesWindowsSpellings|ContentPath\.RelativePathsResolveAgainstTheWorkingDirectory|TheScanOrdersNamesAsTheirUpperCaseLettersCompare|OneFindingAtItsLine/ImageInOtherCase|XmlPositionTest\.LoadFailuresSayWhy|JsonFormOfTheCheckCommandKeepsTheExitCode|OneFindingAtItsLine/DecoderMessage|StandardErrorWritesWhereItDidBeforeOnceFinished|MagazineArchive\.ExtractsOneEntryPrivatelyAndOnlyOnce|ArchiveSource\.ExecuteGetsAPrivateCopyThatGoesWithTheSource
 
 windows-test: windows
 	@cd $(WIN_BUILD) && env $(TEST_ENV) ctest --output-on-failure -j $(JOBS) -E '$(WIN_LINUX_ONLY_TESTS)'

@@ -71,7 +71,10 @@ unpack() {
   dir=$cache_root/sources/${package}_$version
   if [ ! -f "$dir/.unpacked" ]; then
     rm -rf "$dir" && mkdir -p "$dir"
-    (cd "$dir" && apt-get source -qq "$package=$version" >"$dir/source.log" 2>&1) ||
+    # The mirror may lack an upstream signature (.asc) that the .dsc lists; apt-get source then stops
+    # before unpacking, although the tarballs it did fetch match the hashes of the signed index.
+    (cd "$dir" && { apt-get source -qq "$package=$version" >"$dir/source.log" 2>&1 ||
+      { grep -q '\.asc  *404' "$dir/source.log" && dpkg-source -x --no-check ./*.dsc >>"$dir/source.log" 2>&1; }; }) ||
       { cat "$dir/source.log" >&2; return 1; }
     touch "$dir/.unpacked"
   fi

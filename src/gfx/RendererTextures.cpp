@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "gfx/DeviceImpl.h"
@@ -19,6 +20,16 @@ namespace quintora {
 
 namespace {
 
+// The text after the last dot of the file name, "" when it has none. A TGA file has no signature, so
+// SDL_image reads one only when told the type; the formats it knows by their bytes it reads as such,
+// whatever the name says.
+std::string extensionOf(const std::string& path) {
+    const std::size_t dot = path.find_last_of('.');
+    const std::size_t folder = path.find_last_of("/\\");
+    if (dot == std::string::npos || (folder != std::string::npos && dot < folder)) return "";
+    return path.substr(dot + 1);
+}
+
 // Decodes the file into entry.pixels; false when SDL_image cannot read it, or when the picture is larger
 // than the player decodes (refused from its header where the format has one we read). Touches nothing
 // shared, so the prefetch workers call it too.
@@ -28,7 +39,8 @@ bool decodeInto(const std::string& path, TextureEntry& entry) {
     ImageSize claimed;
     if (readImageSize(bytes, path, claimed) && !imageSizeAllowed(claimed)) return false;
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = source != nullptr ? IMG_Load_RW(source, 1) : nullptr;
+    SDL_Surface* decoded =
+        source != nullptr ? IMG_LoadTyped_RW(source, 1, extensionOf(path).c_str()) : nullptr;
     if (!decoded) return false;
     if (!imageSizeAllowed({decoded->w, decoded->h})) {
         SDL_FreeSurface(decoded);

@@ -1,6 +1,7 @@
 #include "platform/ContentPath.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -16,13 +17,25 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+// Paths from and to the UTF-8 of content names. A narrow string is in the system's code page for
+// std::filesystem on Windows (where a name outside it does not convert at all), and the bytes as they
+// are on Linux; the UTF-8 forms read the same on both.
+std::filesystem::path pathOf(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string textOf(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 // The entry of `folder` whose name equals `name` without regard to case, or "" when none does.
 std::string matchInFolder(const std::filesystem::path& folder, const std::string& name) {
     std::error_code ec;
     std::vector<std::string> candidates;
     for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        std::string entry = it->path().filename().string();
+        std::string entry = textOf(it->path().filename());
         if (sameIgnoringCase(entry, name)) candidates.push_back(entry);
     }
     if (candidates.empty()) return "";
@@ -30,16 +43,12 @@ std::string matchInFolder(const std::filesystem::path& folder, const std::string
     return candidates.front();
 }
 
-}  // namespace
-
-std::string resolveContentPath(const std::string& path) {
-    std::string converted = path;
-    std::replace(converted.begin(), converted.end(), '\\', '/');
-
+// Walks the components of `converted`, keeping each one that exists as written and matching the others
+// by case.
+std::string resolveByComponents(const std::string& converted) {
     std::error_code ec;
-    if (converted.empty() || std::filesystem::exists(converted, ec)) return converted;
+    if (converted.empty() || std::filesystem::exists(pathOf(converted), ec)) return converted;
 
-    // Walk the components, keeping each one that exists as written and matching the others by case.
     std::filesystem::path resolved;
     bool absolute = converted.front() == '/';
     if (absolute) resolved = "/";
@@ -54,15 +63,28 @@ std::string resolveContentPath(const std::string& path) {
             resolved /= part;
             continue;
         }
-        std::filesystem::path candidate = resolved / part;
+        std::filesystem::path candidate = resolved / pathOf(part);
         if (!std::filesystem::exists(candidate, ec)) {
             std::string match = matchInFolder(resolved, part);
             if (match.empty()) return converted;
-            candidate = resolved / match;
+            candidate = resolved / pathOf(match);
         }
         resolved = candidate;
     }
-    return resolved.string();
+    return textOf(resolved);
+}
+
+}  // namespace
+
+std::string resolveContentPath(const std::string& path) {
+    std::string converted = path;
+    std::replace(converted.begin(), converted.end(), '\\', '/');
+    // Bytes that are no UTF-8 name no file on Windows, whose conversion refuses them by throwing.
+    try {
+        return resolveByComponents(converted);
+    } catch (const std::exception&) {
+        return converted;
+    }
 }
 
 }  // namespace quintora

@@ -78,10 +78,6 @@ std::string freshFolder(const std::string& name) {
     return folder;
 }
 
-bool haveMp3() {
-    return sg::canWrite(sg::FileKind::Mp3);
-}
-
 double Rendered::rms(std::size_t from, std::size_t to) const {
     if (to == 0 || to > frames()) to = frames();
     if (from >= to) return 0.0;

@@ -20,8 +20,6 @@ namespace quintora::testing {
 std::string fixture(const std::string& name);
 // A fresh empty folder (with a trailing slash) inside the fixture folder.
 std::string freshFolder(const std::string& name);
-// Whether this machine's libsndfile writes (and so the fixtures include) mp3.
-bool haveMp3();
 
 // Stereo frames rendered offline.
 struct Rendered {

@@ -24,15 +24,28 @@ class MixerTest : public ::testing::Test {
 // 441 Hz gives 882 sign changes a second.
 constexpr double kCrossingsPerSecond = 882.0;
 
+// Every sound file format the player takes, mp3 as well on every build: lossy encoders pad their ends.
+struct FormatRow {
+    const char* file;
+    std::uint64_t minLength, maxLength;  // bytes
+};
+const FormatRow kFormatRows[] = {{"tone.wav", 88200, 88200},
+                                 {"tone.flac", 88200, 88200},
+                                 {"tone.ogg", 88200, 88200},
+                                 {"tone.mp3", 88200, 88200 + 4 * 4608}};
+
+// Plays channel `h` from its start and expects the fixtures' tone: past the fade-in and any encoder delay,
+// a tenth of a second of 441 Hz at half level.
+void expectTheTone(Mixer& mixer, Mixer::Handle h) {
+    ASSERT_TRUE(mixer.play(h, false));
+    const Rendered out = render(mixer, 0.3);
+    const std::size_t from = framesOf(0.1);
+    EXPECT_NEAR(out.zeroCrossings(from, from + framesOf(0.1)), kCrossingsPerSecond / 10, 2);
+    EXPECT_NEAR(out.rms(from, from + framesOf(0.1)), 0.5 / std::sqrt(2.0), 0.01);
+}
+
 TEST_F(MixerTest, EveryStreamFormatDecodesToItsToneAtItsOwnRate) {
-    struct Row {
-        const char* file;
-        std::uint64_t minLength, maxLength;  // bytes; lossy encoders pad their ends
-    };
-    std::vector<Row> rows = {
-        {"tone.wav", 88200, 88200}, {"tone.flac", 88200, 88200}, {"tone.ogg", 88200, 88200}};
-    if (haveMp3()) rows.push_back({"tone.mp3", 88200, 88200 + 4 * 4608});
-    for (const Row& row : rows) {
+    for (const FormatRow& row : kFormatRows) {
         SCOPED_TRACE(row.file);
         const Mixer::Handle h = mixer->createStream(fixture(row.file));
         ASSERT_NE(h, 0u);
@@ -43,14 +56,20 @@ TEST_F(MixerTest, EveryStreamFormatDecodesToItsToneAtItsOwnRate) {
         EXPECT_GE(*mixer->length(h), row.minLength);
         EXPECT_LE(*mixer->length(h), row.maxLength);
         EXPECT_NEAR(*mixer->bytesToSeconds(h, 176400), 1.0, 1e-9);
-
-        ASSERT_TRUE(mixer->play(h, false));
-        const Rendered out = render(0.3);
-        // Skip the fade-in and any encoder delay, then count a tenth of a second.
-        const std::size_t from = framesOf(0.1);
-        EXPECT_NEAR(out.zeroCrossings(from, from + framesOf(0.1)), kCrossingsPerSecond / 10, 2);
-        EXPECT_NEAR(out.rms(from, from + framesOf(0.1)), 0.5 / std::sqrt(2.0), 0.01);
+        expectTheTone(*mixer, h);
         mixer->free(h);
+    }
+}
+
+TEST_F(MixerTest, EveryFormatPlaysAsAnEffectToo) {
+    for (const FormatRow& row : kFormatRows) {
+        SCOPED_TRACE(row.file);
+        const Mixer::Handle sample = mixer->loadSample(fixture(row.file), 1);
+        ASSERT_NE(sample, 0u);
+        const Mixer::Handle h = mixer->sampleChannel(sample);
+        ASSERT_NE(h, 0u);
+        expectTheTone(*mixer, h);
+        mixer->free(sample);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -180,6 +181,68 @@ TEST(ImageHeaderTest, ReadsTheClaimedSize) {
         EXPECT_EQ(size.width, row.width) << row.name;
         EXPECT_EQ(size.height, row.height) << row.name;
         EXPECT_EQ(imageSizeAllowed(size), row.allowed) << row.name;
+    }
+}
+
+// Every picture format magazines use decodes to its pixels on every build (each has its own SDL_image,
+// with different decoders underneath): PNG, BMP and JPEG written by SDL_image, TGA and GIF by hand, as
+// 3 x 2 pictures of red, green and blue over white, red and green. JPEG is lossy, so its picture is one
+// colour and its pixels come within a few steps of it.
+TEST_F(TextureCacheTest, EveryPictureFormatDecodesToItsPixels) {
+    TestImage pattern(3, 2);
+    pattern.pixels = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFFFF0000, 0xFF00FF00};
+    const TestImage plain(8, 8, 0xFF336699);
+    auto withSurface = [](const TestImage& image, auto&& save) {
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(image.pixels.data()), image.width,
+                                               image.height, 32, image.width * 4, SDL_PIXELFORMAT_ARGB8888);
+        const bool saved = surface != nullptr && save(surface);
+        SDL_FreeSurface(surface);
+        return saved;
+    };
+    const std::string bmp = tempDir() + "/pattern.bmp";
+    ASSERT_TRUE(withSurface(pattern, [&](SDL_Surface* s) { return SDL_SaveBMP(s, bmp.c_str()) == 0; }));
+    const std::string jpeg = tempDir() + "/plain.jpg";
+    ASSERT_TRUE(withSurface(plain, [&](SDL_Surface* s) { return IMG_SaveJPG(s, jpeg.c_str(), 95) == 0; }));
+    // Uncompressed true colour, 32 bits with 8 of alpha, the first row at the top; pixels in BGRA order.
+    std::string tga("\0\0\x02\0\0\0\0\0\0\0\0\0\x03\0\x02\0\x20\x28", 18);
+    for (std::uint32_t argb : pattern.pixels) {
+        for (int shift : {0, 8, 16, 24}) tga += static_cast<char>(argb >> shift);
+    }
+    // A four-colour palette in the pattern's order, the pixels as 3-bit LZW codes with a clear code before
+    // every pair, so that the code size never grows.
+    const std::string gif(
+        "GIF87a\x03\0\x02\0\x81\0\0\xFF\0\0\0\xFF\0\0\0\xFF\xFF\xFF\xFF"
+        "\x2C\0\0\0\0\x03\0\x02\0\0\x02\x04\x44\xA8\x11\x29\0\x3B",
+        43);
+    const struct {
+        std::string path;
+        const TestImage& expected;
+        int tolerance;  // per channel
+    } rows[] = {
+        {writePicture("pattern.png", 3, 2), pattern, 0},
+        {bmp, pattern, 0},
+        {jpeg, plain, 4},
+        {tempDir() + "/pattern.tga", pattern, 0},
+        {tempDir() + "/pattern.gif", pattern, 0},
+    };
+    savePng(pattern, rows[0].path);
+    std::ofstream(rows[3].path, std::ios::binary) << tga;
+    std::ofstream(rows[4].path, std::ios::binary) << gif;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        TextureEntry* entry = textureCache().acquire(row.path);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_EQ(entry->width, row.expected.width);
+        ASSERT_EQ(entry->height, row.expected.height);
+        for (std::size_t i = 0; i < entry->pixels.size(); ++i) {
+            for (int shift : {0, 8, 16, 24}) {
+                const int got = static_cast<int>((entry->pixels[i] >> shift) & 0xFF);
+                const int want = static_cast<int>((row.expected.pixels[i] >> shift) & 0xFF);
+                EXPECT_LE(std::abs(got - want), row.tolerance) << "pixel " << i << ", bits from " << shift;
+            }
+        }
+        textureCache().release(row.path);
     }
 }
 

@@ -194,6 +194,80 @@ TEST_F(DocumentLoaderTest, ValuesArriveAsUtf8WhateverTheEncoding) {
               "e \xE2\x82\xAC");
 }
 
+// The encodings magazines made on Windows declare, the code pages of its languages and the one Japanese
+// mail uses, beside one that libxml2 knows by itself: each reads as the same UTF-8 on every build.
+TEST_F(DocumentLoaderTest, EveryDeclaredEncodingReadsAsTheSameUtf8) {
+    const struct {
+        const char* encoding;
+        std::string name;  // in that encoding
+        std::string utf8;
+    } rows[] = {
+        {"windows-1252", "\x93Zeitung\x94 \x96 M\xFCller",
+         "\xE2\x80\x9CZeitung\xE2\x80\x9D \xE2\x80\x93 M\xC3\xBCller"},
+        {"cp1252", "\x80", "\xE2\x82\xAC"},
+        {"windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+        {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},
+        {"ISO-8859-2",
+         "\xB3\xF3"
+         "d\xBC",
+         "\xC5\x82\xC3\xB3"
+         "d\xC5\xBA"},
+        // The second byte of the first character is a backslash, of the third an opening brace.
+        {"Shift_JIS", "\x83\x5C\x93\xFA\x96{\xB1", "\xE3\x82\xBD\xE6\x97\xA5\xE6\x9C\xAC\xEF\xBD\xB1"},
+        {"EUC-JP", "\xC6\xFC\xCB\xDC\x8E\xB1", "\xE6\x97\xA5\xE6\x9C\xAC\xEF\xBD\xB1"},
+        {"ISO-2022-JP",
+         "\x1B$B$\x22"
+         "F|K\\\x1B(B a",
+         "\xE3\x81\x82\xE6\x97\xA5\xE6\x9C\xAC a"},
+        {"ISO-2022-JP", "\x1B(J\\~\x1B(B\\", "\xC2\xA5\xE2\x80\xBE\\"},
+        {"GBK", "\xD6\xD0\xCE\xC4", "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"Big5", "\xA4\xA4\xA4\xE5", "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"EUC-KR", "\xC7\xD1\xB1\xB9", "\xED\x95\x9C\xEA\xB5\xAD"},
+    };
+    const TempFolder folder;
+    std::filesystem::current_path(folder.path());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.encoding);
+        folder.write("encoded.zrk", std::string("<?xml version=\"1.0\" encoding=\"") + row.encoding +
+                                        "\"?>\n<doc><item name=\"" + row.name + "\"/></doc>\n");
+        ASSERT_TRUE(loadDocumentFrom("encoded.zrk"));
+        ASSERT_EQ(sceneState().rootItems.size(), 1u);
+        EXPECT_EQ(sceneState().rootItems.front()->name, row.utf8);
+    }
+}
+
+// The escape sequences of ISO-2022-JP switch a state that holds over many lines of a long document and
+// over a long run of Japanese characters, whose UTF-8 takes more room than its bytes.
+TEST_F(DocumentLoaderTest, ALongIso2022JpDocumentKeepsEveryName) {
+    const std::string kanji = "\x1B$BF|K\\\x1B(B";             // two characters
+    const std::string kanjiUtf8 = "\xE6\x97\xA5\xE6\x9C\xAC";  // the same in UTF-8
+    std::string run = "\x1B$B";
+    std::string runUtf8;
+    for (int i = 0; i < 30000; ++i) {
+        run += "F|";
+        runUtf8 += "\xE6\x97\xA5";
+    }
+    run += "\x1B(B";
+    std::string document = "<?xml version=\"1.0\" encoding=\"ISO-2022-JP\"?>\n<doc>\n";
+    const int items = 5000;
+    for (int i = 0; i < items; ++i) document += "<item name=\"" + kanji + std::to_string(i) + "\"/>\n";
+    document += "<item name=\"" + run + "\"/>\n</doc>\n";
+    ASSERT_GT(document.size(), 200000u);
+    const TempFolder folder;
+    std::filesystem::current_path(folder.path());
+    folder.write("long.zrk", document);
+    ASSERT_TRUE(loadDocumentFrom("long.zrk"));
+    ASSERT_EQ(sceneState().rootItems.size(), static_cast<std::size_t>(items + 1));
+    std::vector<std::string> wrong;
+    int index = 0;
+    for (const Item* item : sceneState().rootItems) {
+        const std::string expected = index < items ? kanjiUtf8 + std::to_string(index) : runUtf8;
+        if (item->name != expected) wrong.push_back(item->name.substr(0, 40));
+        ++index;
+    }
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " names differ, the first: " << wrong.front();
+}
+
 TEST_F(DocumentLoaderTest, EntitiesAreNeitherFetchedNorExpanded) {
     ASSERT_TRUE(loadDocumentFrom("entity.zrk"));
     EXPECT_EQ(names(sceneState().rootItems), std::vector<std::string>{"real"});

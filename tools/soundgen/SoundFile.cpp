@@ -85,26 +85,6 @@ const char* extensionOf(FileKind kind) {
     return "";
 }
 
-bool canWrite(FileKind kind) {
-    SF_INFO info{};
-    info.samplerate = 44100;
-    info.channels = 2;
-    info.format = formatOf(kind);
-    if (sf_format_check(&info) == 0) return false;
-    // sf_format_check knows every format; only those built into this libsndfile are listed as major ones.
-    int count = 0;
-    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
-    for (int i = 0; i < count; ++i) {
-        SF_FORMAT_INFO major{};
-        major.format = i;
-        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &major, sizeof major) == 0 &&
-            major.format == (info.format & SF_FORMAT_TYPEMASK)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool writeSound(const std::string& path, FileKind kind, int rate, int channels,
                 const std::vector<float>& frames) {
     SF_INFO info{};

@@ -12,9 +12,6 @@ enum class FileKind { Wav, Flac, Ogg, Mp3 };
 // The usual extension of each kind, with its dot.
 const char* extensionOf(FileKind kind);
 
-// Whether this machine's libsndfile can write `kind` (mp3 needs a libsndfile built with LAME).
-bool canWrite(FileKind kind);
-
 // Writes interleaved float frames (`channels` per frame, values in [-1, 1]) at `rate` Hz. False when the
 // file cannot be created or the format is not available.
 bool writeSound(const std::string& path, FileKind kind, int rate, int channels,
