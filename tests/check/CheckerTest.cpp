@@ -25,6 +25,7 @@
 #include "soundgen/ModuleFile.h"
 #include "soundgen/SoundFile.h"
 #include "testing/BadFilterPng.h"
+#include "testing/ScratchStream.h"
 
 namespace quintora {
 namespace {
@@ -107,7 +108,8 @@ TEST(CheckerTest, ACleanMagazineHasNoFinding) {
     magazine.write("data/Quintora.ZRK", document(kCleanBody));
     const std::vector<Finding> findings = check();
     EXPECT_TRUE(findings.empty()) << listed(findings);
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = test::scratchStream();
+    ASSERT_NE(out, nullptr);
     EXPECT_EQ(runCheckCommand(out), kExitCheckClean);
     EXPECT_EQ(std::ftell(out), 0);
     std::fclose(out);
@@ -126,7 +128,8 @@ TEST(CheckerTest, MacrosThatCallThemselvesAreFollowedOnlySoDeep) {
 
 // What printFindings writes for `findings` under `cap`.
 std::string printed(const std::vector<Finding>& findings, std::size_t cap) {
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = test::scratchStream();
+    if (out == nullptr) return {};
     printFindings(findings, out, cap);
     std::rewind(out);
     std::string text;
@@ -236,7 +239,8 @@ TEST(CheckerTest, JsonHoldsEveryFindingEscaped) {
 TEST(CheckerTest, JsonFormOfTheCheckCommandKeepsTheExitCode) {
     Magazine magazine;
     magazine.write("data/Quintora.ZRK", document("<item name=\"a\" onSubmit=\"Hdie a\"/>\n"));
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = test::scratchStream();
+    ASSERT_NE(out, nullptr);
     CheckOptions options;
     options.format = CheckOptions::Format::Json;
     EXPECT_EQ(runCheckCommand(out, options), kExitCheckErrors);
@@ -250,7 +254,8 @@ TEST(CheckerTest, JsonFormOfTheCheckCommandKeepsTheExitCode) {
               "\"error\", \"message\": \"unknown command 'Hdie'\"}\n]\n");
 
     magazine.write("data/Quintora.ZRK", document(kCleanBody));
-    out = std::tmpfile();
+    out = test::scratchStream();
+    ASSERT_NE(out, nullptr);
     EXPECT_EQ(runCheckCommand(out, options), kExitCheckClean);
     EXPECT_EQ(std::ftell(out), 3);  // "[]\n"
     std::fclose(out);
@@ -292,7 +297,8 @@ TEST_P(CheckerFindsTest, OneFindingAtItsLine) {
     EXPECT_EQ(found.severity, broken.severity) << listed(findings);
     EXPECT_NE(found.message.find(broken.says), std::string::npos) << listed(findings);
 
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = test::scratchStream();
+    ASSERT_NE(out, nullptr);
     EXPECT_EQ(runCheckCommand(out), broken.severity == Severity::Error ? kExitCheckErrors : kExitCheckClean);
     EXPECT_GT(std::ftell(out), 0);
     std::fclose(out);

@@ -16,6 +16,7 @@
 #include "scene/TextItem.h"
 #include "script/DocumentLoader.h"
 #include "testing/DeviceFixture.h"
+#include "testing/ScratchStream.h"
 
 namespace quintora {
 namespace {
@@ -114,7 +115,8 @@ TEST_F(ItemList, RowsFollowTheLoaderAndTheLastLineReachesTheBottomAtTheListedOff
 }
 
 TEST_F(ItemList, TheTableHasAHeadingAndARowPerItem) {
-    std::FILE* out = std::tmpfile();
+    std::FILE* out = test::scratchStream();
+    ASSERT_NE(out, nullptr);
     printItemList(kDocumentPath, out);
     std::rewind(out);
     std::string text;

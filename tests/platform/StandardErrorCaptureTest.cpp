@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/StandardErrorCapture.h"
+#include "testing/ScratchStream.h"
 
 namespace quintora {
 namespace {
@@ -31,7 +32,7 @@ TEST(StandardErrorCaptureTest, TakesWhatIsPrintedALineEach) {
 
 TEST(StandardErrorCaptureTest, StandardErrorWritesWhereItDidBeforeOnceFinished) {
     // Standard error pointed at a file of the test's own for the while, so that what reaches it can be read.
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = test::scratchStream();
     ASSERT_NE(file, nullptr);
     std::fflush(stderr);
     const int original = ::dup(STDERR_FILENO);
