@@ -1,7 +1,7 @@
 // Script speed: loading generated documents of 10,000 and 20,000 items that share a few images (the load
 // must grow linearly: the ratio counter stays at or below 2.2), checking the larger one (at most 1.5 x
-// loading it: the check_ratio counter, also for a 4 MB handler line and an item with 40,000 unknown
-// attributes), and running a four-command line with one macro through the macro
+// loading it: the check_ratio counter, also for a 4 MB handler line and 40,000 unknown attributes on
+// 40 items), and running a four-command line with one macro through the macro
 // engine.
 //
 // "Loading" is the loader alone: reading and parsing the document and building its items and macros. The
@@ -216,21 +216,27 @@ void BM_CheckVersusLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckVersusLoad)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The shapes that once made checking quadratic: one handler line of 500,000 commands (4 MB), and one item
-// with 40,000 attributes the item does not read, each a finding. Same counters as above, per shape.
+// The shapes that once made checking quadratic: one handler line of 500,000 commands (4 MB), and 40,000
+// attributes the items do not read, each a finding (once on one item; an element now has at most 1,000). Same
+// counters as above, per shape.
 const std::string& shapedDocument(int shape) {
     static std::map<int, std::string> made;
     auto found = made.find(shape);
     if (found != made.end()) return found->second;
-    std::string text = "<?xml version=\"1.0\"?>\n<magazine>\n<item name=\"c\"";
+    std::string text = "<?xml version=\"1.0\"?>\n<magazine>\n";
     if (shape == 0) {
-        text += " onSubmit=\"";
+        text += "<item name=\"c\" onSubmit=\"";
         for (int i = 0; i < 500000; ++i) text += "Hide c; ";
-        text += "\"";
+        text += "\"/>\n";
     } else {
-        for (int i = 0; i < 40000; ++i) text += " a" + std::to_string(i) + "=\"\"";
+        // An element may have at most 1,000 attributes, so the 40,000 are spread over 40 items.
+        for (int item = 0; item < 40; ++item) {
+            text += "<item name=\"c" + std::to_string(item) + "\"";
+            for (int i = 0; i < 999; ++i) text += " a" + std::to_string(i) + "=\"\"";
+            text += "/>\n";
+        }
     }
-    text += "/>\n</magazine>\n";
+    text += "</magazine>\n";
     const fs::path path = benchFolder() / ("shape" + std::to_string(shape) + ".zrk");
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out != nullptr) {
@@ -254,7 +260,7 @@ void BM_CheckVersusLoadShaped(benchmark::State& state) {
             bestPlayer = std::min(bestPlayer, playerLoadMilliseconds(path));
         }
     }
-    state.SetLabel(state.range(0) == 0 ? "a 4 MB handler line" : "40,000 unknown attributes");
+    state.SetLabel(state.range(0) == 0 ? "a 4 MB handler line" : "40 items with 999 unknown attributes each");
     state.counters["ms_load"] = bestLoad;
     state.counters["ms_check"] = bestCheck;
     state.counters["ms_player_load"] = bestPlayer;

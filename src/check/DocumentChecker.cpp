@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <span>
+#include <vector>
 
 #include "audio/Playlist.h"
 #include "check/LineChecker.h"
@@ -99,28 +102,44 @@ class DocumentWalk {
                           const std::string& what) {
         std::string message = "attribute " + quoted(name) + " means nothing to " + what + " and is ignored";
         std::string suggestion;
+        const std::string lowerName = lowerCased(name);
         for (const auto& candidate : known) {
             const std::string spelled(candidate);
-            if (lowerCased(spelled) == lowerCased(name))
+            if (spelled.size() == name.size() && lowerCased(spelled) == lowerName)
                 suggestion = "; did you mean " + quoted(spelled) + "?";
         }
         model_.warning(element.attributePosition(name), message + suggestion);
     }
 
+    static std::vector<std::string> lowerCasedNames(std::span<const char* const> names) {
+        std::vector<std::string> lower;
+        for (const char* name : names) lower.push_back(lowerCased(name));
+        return lower;
+    }
+
     // The same for an item, naming the event attributes when it looks like one. One that is an event
     // attribute but for the letter case and one letter is an error: the button it was meant for is dead.
+    // Each unknown attribute is set against every event name: the names are lower-cased once, and
+    // only those within one letter of its length can be within one edit of it.
     void unknownItemAttribute(const XmlElement& element, const std::string& name) {
-        for (const char* handler : handlerAttributeNames()) {
-            if (editDistance(lowerCased(handler), lowerCased(name)) > 1) continue;
+        static const std::vector<std::string> lowerHandlers = lowerCasedNames(handlerAttributeNames());
+        static const std::set<std::string> lowerKnown = [] {
+            const std::vector<std::string> names = lowerCasedNames(itemAttributeNames());
+            return std::set<std::string>(names.begin(), names.end());
+        }();
+        const std::string lowerName = lowerCased(name);
+        for (std::size_t i = 0; i < lowerHandlers.size(); ++i) {
+            const std::string& handler = lowerHandlers[i];
+            const std::size_t longer = std::max(handler.size(), lowerName.size());
+            if (longer - std::min(handler.size(), lowerName.size()) > 1) continue;
+            if (editDistance(handler, lowerName) > 1) continue;
             model_.error(element.attributePosition(name),
                          "attribute " + quoted(name) +
                              " means nothing to an item, so no event runs it; did you mean " +
-                             quoted(handler) + "?");
+                             quoted(handlerAttributeNames()[i]) + "?");
             return;
         }
-        const bool suggested =
-            std::any_of(itemAttributeNames().begin(), itemAttributeNames().end(),
-                        [&name](const char* known) { return lowerCased(known) == lowerCased(name); });
+        const bool suggested = lowerKnown.count(lowerName) != 0;
         if (suggested || !name.starts_with("on")) {
             unknownAttribute(element, name, itemAttributeNames(), "an item");
             return;

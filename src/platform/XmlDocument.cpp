@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/ContentSource.h"
@@ -40,6 +41,10 @@ std::string qualifiedName(const xmlChar* name, const xmlNs* ns) {
 std::string tooLargeMessage() {
     return "it is larger than " + std::to_string(contentLimits::kDocumentBytes >> 20) +
            " MB, the most a document may be";
+}
+std::string tooManyAttributesMessage() {
+    return "it has an element with more than " + std::to_string(kElementAttributeLimit) +
+           " attributes, the most an element may have";
 }
 std::string tooManyNodesMessage(bool elements) {
     return elements ? "it has more than " + std::to_string(kDocumentElementLimit) +
@@ -83,6 +88,53 @@ bool markupInAscii(const xmlChar* declared) {
     return false;
 }
 
+// The encoding the XML declaration at the start of `bytes` names, or none.
+std::optional<std::string> declaredEncoding(std::string_view bytes) {
+    if (!bytes.starts_with("<?xml")) return std::nullopt;
+    const std::string_view declaration = bytes.substr(0, bytes.find("?>", 5));
+    std::size_t at = declaration.find("encoding");
+    if (at == std::string_view::npos) return std::nullopt;
+    at = declaration.find_first_of("\"'", at);
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::size_t end = declaration.find(declaration[at], at + 1);
+    if (end == std::string_view::npos) return std::nullopt;
+    return std::string(declaration.substr(at + 1, end - at - 1));
+}
+
+// Whether a start tag in `bytes` has more attributes than an element may have, counted as the "=" signs
+// outside quoted values before its ">", so that the parser is not started on it. Comments, CDATA sections,
+// declarations and processing instructions are stepped over. Only for text whose markup is ASCII; the
+// parser's own count (startElementFollowed) catches the rest after the fact.
+bool aStartTagHasTooManyAttributes(std::string_view text) {
+    constexpr auto npos = std::string_view::npos;
+    for (std::size_t at = text.find('<'); at != npos; at = text.find('<', at)) {
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<!--") || rest.starts_with("<![CDATA[")) {
+            const std::size_t end = text.find(rest[2] == '-' ? "-->" : "]]>", at + 4);
+            if (end == npos) return false;
+            at = end + 3;
+            continue;
+        }
+        ++at;
+        if (rest.starts_with("<!") || rest.starts_with("<?")) continue;
+        std::size_t signs = 0;
+        char quote = 0;
+        for (; at < text.size(); ++at) {
+            const char c = text[at];
+            if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '=') {
+                if (++signs > kElementAttributeLimit) return true;
+            } else if (c == '>' || c == '<') {
+                break;
+            }
+        }
+    }
+    return false;
+}
+
 // The parser's first error, the cause (later ones mostly follow from it). For a tag left open or closed by
 // another name, also which start tag it was, counted in document order: the elements still open are
 // followed through the parser's own element callbacks, so that nesting is never guessed from the text.
@@ -97,6 +149,7 @@ struct FirstError {
     std::size_t nodesLeft = kDocumentNodeLimit;
     bool tooManyElements = false;
     bool tooManyNodes = false;
+    bool tooManyAttributes = false;
 };
 
 FirstError* firstErrorOf(void* context) {
@@ -124,7 +177,12 @@ void startElementFollowed(void* context, const xmlChar* name, const xmlChar* pre
                           int namespaceCount, const xmlChar** namespaces, int attributeCount,
                           int defaultedCount, const xmlChar** attributes) {
     FirstError* first = firstErrorOf(context);
-    if (first->tooManyNodes || first->tooManyElements) return;
+    if (first->tooManyNodes || first->tooManyElements || first->tooManyAttributes) return;
+    if (attributeCount > static_cast<int>(kElementAttributeLimit)) {
+        first->tooManyAttributes = true;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+        return;
+    }
     const auto nodes = static_cast<std::size_t>(1 + std::max(attributeCount, 0));
     if (nodes > first->nodesLeft || first->elementsLeft == 0) {
         first->tooManyElements = first->elementsLeft == 0;
@@ -350,6 +408,17 @@ bool XmlDocument::load(const std::string& path) {
         return false;
     }
 
+    if (scannable(bytes)) {
+        const std::optional<std::string> declared = declaredEncoding(bytes);
+        const bool ascii =
+            markupInAscii(declared ? reinterpret_cast<const xmlChar*>(declared->c_str()) : nullptr);
+        if (ascii && aStartTagHasTooManyAttributes(bytes)) {
+            error_.kind = XmlError::Kind::Unreadable;
+            error_.message = tooManyAttributesMessage();
+            return false;
+        }
+    }
+
     prepareParser();
     xmlParserCtxtPtr context = xmlNewParserCtxt();
     if (context == nullptr) {
@@ -364,11 +433,12 @@ bool XmlDocument::load(const std::string& path) {
     context->sax->endElementNs = &endElementFollowed;
     xmlDocPtr document = xmlCtxtReadMemory(context, bytes.data(), static_cast<int>(bytes.size()),
                                            resolved.c_str(), nullptr, kParseOptions);
-    if (first.tooManyNodes || first.tooManyElements) {
+    if (first.tooManyNodes || first.tooManyElements || first.tooManyAttributes) {
         if (document != nullptr) xmlFreeDoc(document);
         xmlFreeParserCtxt(context);
         error_.kind = XmlError::Kind::Unreadable;
-        error_.message = tooManyNodesMessage(first.tooManyElements);
+        error_.message =
+            first.tooManyAttributes ? tooManyAttributesMessage() : tooManyNodesMessage(first.tooManyElements);
         return false;
     }
     if (document == nullptr || xmlDocGetRootElement(document) == nullptr) {

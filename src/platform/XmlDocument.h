@@ -17,6 +17,11 @@ namespace quintora {
 // stops at the next one. The document's size in bytes has its own bound (contentLimits::kDocumentBytes).
 inline constexpr std::size_t kDocumentElementLimit = 100000;
 inline constexpr std::size_t kDocumentNodeLimit = 1000000;
+// The most attributes one element may have. The parser compares each attribute of a start tag with those
+// before it and the tree appends it to a list walked from its start, so one element costs the square of
+// its attributes (80,000 take seconds, and the node bound allows dozens of such elements); real items
+// have a few dozen.
+inline constexpr std::size_t kElementAttributeLimit = 1000;
 
 // One element of a loaded XmlDocument, or none (false in a condition). Valid while its document lives.
 class XmlElement {

@@ -309,11 +309,26 @@ std::vector<Row> rows() {
              m.document("<item name=\"c\" onSubmit=\"M " + repeat("w ", 1000000) +
                         "\"/><macro command=\"M Hide c\"/>");
          }},
-        {"an item with 30,000 unknown attributes",
+        // Elements at the most attributes they may have, all unknown.
+        {"100 items with 1,000 unknown attributes each",
          [](const Magazine& m) {
              std::string attributes;
-             for (int i = 0; i < 30000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+             for (int i = 0; i < 999; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
+             std::string items;
+             for (int i = 0; i < 100; ++i)
+                 items += "<item name=\"c" + std::to_string(i) + "\"" + attributes + "/>";
+             m.document(items);
+         }},
+        // The parser's cost for one element grows with the square of its attributes: minutes for these.
+        {"an item with 900,000 attributes",
+         [](const Magazine& m) {
+             std::string attributes;
+             for (int i = 0; i < 900000; ++i) attributes += " a" + std::to_string(i) + "=\"\"";
              m.document("<item name=\"c\"" + attributes + "/>");
+         },
+         {},
+         [](const Magazine& m) {
+             EXPECT_NE(m.errors().find("more than 1000 attributes"), std::string::npos) << m.errors();
          }},
         // A finding for each command once held more than 400 MB; the count of the rest stays exact.
         {"a handler line of 1,200,000 unknown commands",

@@ -100,6 +100,17 @@ TEST(XmlPositionTest, DocumentsOverABoundAreRefusedSayingWhich) {
     std::string twentyAttributes = "<a";
     for (int i = 0; i < 20; ++i) twentyAttributes += " b" + std::to_string(i) + "=''";
     twentyAttributes += "/>";
+    const auto element = [](std::size_t attributes) {
+        std::string text = "<a";
+        for (std::size_t i = 0; i < attributes; ++i) text += " b" + std::to_string(i) + "=''";
+        return text + "/>";
+    };
+    // Markup of two bytes a character, which the text scan leaves to the parser's own count.
+    const auto utf16 = [](const std::string& ascii) {
+        std::string text = "\xFF\xFE";
+        for (char c : ascii) text += std::string{c, '\0'};
+        return text;
+    };
     struct Case {
         std::string text;
         bool loads;
@@ -112,6 +123,13 @@ TEST(XmlPositionTest, DocumentsOverABoundAreRefusedSayingWhich) {
         {"<m>" + repeated("<a/>", kDocumentElementLimit) + "</m>", false, "more than 100000 elements"},
         {"<m>" + repeated(twentyAttributes, kDocumentNodeLimit / 20) + "</m>", false,
          "more than 1000000 elements and attributes"},
+        {"<m>" + element(kElementAttributeLimit) + "</m>", true, ""},
+        {"<m>" + element(kElementAttributeLimit + 1) + "</m>", false, "more than 1000 attributes"},
+        {utf16("<m>" + element(kElementAttributeLimit + 1) + "</m>"), false, "more than 1000 attributes"},
+        // Signs in comments, CDATA and quoted values are no attributes, nor is a ">" among them.
+        {"<m><!--" + repeated("a=", 2000) + "--><![CDATA[<" + repeated("=", 2000) + "]]><a v='>" +
+             repeated("=>", 2000) + "' w=\"" + repeated("'=", 2000) + "\"/></m>",
+         true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.size());
