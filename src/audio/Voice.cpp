@@ -105,6 +105,17 @@ void Voice::resetPlayhead(std::uint64_t frame) {
     sourceEnded_ = false;
 }
 
+void Voice::recordShown(std::size_t step) {
+    const std::size_t slot = std::min(step, kMaxShown - 1);
+    shown_[slot] = Shown{state, framePosition()};
+    shownCount_ = slot + 1;
+}
+
+const Voice::Shown* Voice::shown(std::size_t step) const {
+    if (shownCount_ == 0) return nullptr;
+    return &shown_[std::min(step, shownCount_ - 1)];
+}
+
 void Voice::mixInto(float* out, std::size_t frames) {
     if (state != Mixer::State::Playing || frames == 0) return;
     const double step = static_cast<double>(frequency) / Mixer::kRate;

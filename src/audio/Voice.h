@@ -2,6 +2,7 @@
 // stereo mix. Used only with the mixer lock held.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,20 @@ class Voice {
     // the source it loops or stops; a channel that waits for a stream's decoder adds silence.
     void mixInto(float* out, std::size_t frames);
 
+    // What the channel showed after each mix step of the output's last block, so that queries made
+    // while the device still plays that block see the step being heard, not the block's end. Step `s`
+    // of a new block is recorded after its mix; a command from the main thread forgets them all, and
+    // the live state shows until the next block.
+    struct Shown {
+        Mixer::State state;
+        std::uint64_t frame;  // framePosition() then
+    };
+    static constexpr std::size_t kMaxShown = 16;
+    void recordShown(std::size_t step);
+    void forgetShown() { shownCount_ = 0; }
+    // The record of `step`, or of the last step recorded when there are fewer; null when none is kept.
+    const Shown* shown(std::size_t step) const;
+
   private:
     std::size_t produce(float* out, std::size_t frames, double step, float gainLeft, float gainRight);
     void dropConsumed();
@@ -49,6 +64,8 @@ class Voice {
     double readPos_ = 0;           // playhead within pending_, in source frames
     std::uint64_t baseFrame_ = 0;  // source frame of pending_[0]
     bool sourceEnded_ = false;
+    std::array<Shown, kMaxShown> shown_{};
+    std::size_t shownCount_ = 0;
 };
 
 }  // namespace quintora
