@@ -13,8 +13,9 @@ struct openmpt_module;
 namespace quintora {
 
 // Seeking a module simulates the song up to the new position, which can take long; so the module has a
-// lock of its own (which also guards the order marks), and the seeks run under it without the mixer's lock. The audio callback does not wait
-// for a seek: pull gives no frames while one runs, and the channel is silent meanwhile.
+// lock of its own (which also guards the order marks), and the seeks run under it without the mixer's lock.
+// The audio callback does not wait for a seek: pull gives no frames while one runs, and the channel is silent
+// meanwhile.
 class ModuleSource : public Source {
   public:
     // Null when the file is missing or no format libopenmpt reads. The file is read whole (modules are
@@ -61,7 +62,7 @@ class ModuleSource : public Source {
     mutable std::mutex mutex_;
     openmpt_module* module_;
     std::uint64_t length_;
-    std::uint64_t renderFrame_ = 0;  // source frame of the next frame libopenmpt renders
+    std::uint64_t renderFrame_ = 0;          // source frame of the next frame libopenmpt renders
     std::array<OrderMark, kMarks> marks_{};  // a ring, oldest at markStart_
     std::size_t markStart_ = 0;
     std::size_t markCount_ = 0;
