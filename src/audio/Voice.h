@@ -58,11 +58,16 @@ class Voice {
 
     std::unique_ptr<Source> source_;
     Mixer::Handle sample_;
-    std::vector<float> pending_;  // frames read from the source and not yet passed by the playhead
+    const float* pendingData() const { return pending_.data() + pendingHead_ * source_->channels(); }
+
+    // Frames read from the source: those the playhead passed up to pendingHead_, then pendingFrames_
+    // frames it has not passed yet.
+    std::vector<float> pending_;
+    std::size_t pendingHead_ = 0;
     std::vector<float> scratch_;  // one block's interpolated frames on their way to the gain stage
     std::size_t pendingFrames_ = 0;
     double readPos_ = 0;           // playhead within pending_, in source frames
-    std::uint64_t baseFrame_ = 0;  // source frame of pending_[0]
+    std::uint64_t baseFrame_ = 0;  // source frame of the first frame not passed
     bool sourceEnded_ = false;
     std::array<Shown, kMaxShown> shown_{};
     std::size_t shownCount_ = 0;
