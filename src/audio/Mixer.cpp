@@ -72,6 +72,8 @@ void Mixer::mixLocked(float* out, std::size_t frames) {
 }
 
 void Mixer::mixForOutput(float* out, std::size_t frames) {
+    // Without a worker (an offline mixer fed as a device would be) nothing else tops up the rings.
+    if (!worker_) decodeAll();
     std::lock_guard lock(mutex_);
     blockTakenAt_ = clock_();
     for (std::size_t done = 0, step = 0; done < frames; done += kBufferFrames, ++step) {
