@@ -316,7 +316,9 @@ class OutputBlockTest : public MixerTest {
     std::int64_t now = 0;  // microseconds
     std::size_t handed = 0;
 
-    void SetUp() override { mixer->setOutputClock([this] { return now; }); }
+    void SetUp() override {
+        mixer->setOutputClock([this] { return now; });
+    }
     // The output takes a block at the current clock.
     std::vector<float> take() {
         std::vector<float> out(kBlock * 2);
@@ -326,7 +328,8 @@ class OutputBlockTest : public MixerTest {
     }
     // The clock a little after the output began to play step `step` of the block taken at `takenAt`.
     static std::int64_t during(std::int64_t takenAt, std::size_t step) {
-        return takenAt + static_cast<std::int64_t>((step * kStep * 1000000 + Mixer::kRate - 1) / Mixer::kRate);
+        return takenAt +
+               static_cast<std::int64_t>((step * kStep * 1000000 + Mixer::kRate - 1) / Mixer::kRate);
     }
 };
 
