@@ -29,12 +29,13 @@ class ModuleSource : public Source {
     std::size_t pull(float* out, std::size_t frames, bool& ended) override;
     bool seek(std::uint64_t frame) override;
     std::uint64_t lengthFrames() const override { return length_; }
-    // libopenmpt's render right after the audio thread wakes costs several times what the same frames
-    // cost while its state is warm, so the mix fetches about 186 ms at a time and keeps the rest for the
-    // next blocks. The frames are rendered in steps of kOrderStep, noting the order after each, so that
-    // the order reported follows the playhead rather than the render.
+    // libopenmpt's render right after the audio thread wakes costs up to four times what the same frames
+    // cost while its state is warm, the more the fewer frames it renders at once; so the mix fetches
+    // about 0.74 s at a time and keeps the rest for the next blocks. The frames are rendered in steps of
+    // kOrderStep, noting the order after each, so that the order reported follows the playhead rather
+    // than the render.
     std::size_t preferredPullFrames() const override { return kPullFrames; }
-    static constexpr std::size_t kPullFrames = 8192;
+    static constexpr std::size_t kPullFrames = 32768;
     static constexpr std::size_t kOrderStep = 512;
 
     int orders() const;
@@ -53,7 +54,7 @@ class ModuleSource : public Source {
     };
     // Enough marks for what the mix holds ahead (one pull) and what the output still shows behind the
     // playhead (one device block), with room to spare.
-    static constexpr std::size_t kMarks = 64;
+    static constexpr std::size_t kMarks = 2 * kPullFrames / kOrderStep;
 
     explicit ModuleSource(openmpt_module* module);
     // Under mutex_: the render now stands at `frame`; a seek passes `restart`, which forgets the marks.

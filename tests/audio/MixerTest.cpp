@@ -341,7 +341,7 @@ TEST_F(OutputBlockTest, PositionsOrdersAndEndsFollowTheStepBeingPlayed) {
     EXPECT_EQ(*mixer->position(h), 0u) << "a command shows before the next block";
 
     // Orders of 0.2 s each: order 1 begins at frame 8820, inside step 1 of the fifth block, while the
-    // module has by then been rendered a whole pull further on.
+    // module has by then been rendered far beyond it.
     std::int64_t takenAt = 0;
     for (int block = 0; block < 5; ++block) {
         takenAt = now = static_cast<std::int64_t>(block) * 46440;
