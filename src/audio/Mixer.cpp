@@ -76,6 +76,7 @@ void Mixer::mixForOutput(float* out, std::size_t frames) {
     if (!worker_) decodeAll();
     std::lock_guard lock(mutex_);
     blockTakenAt_ = clock_();
+    for (auto& [handle, voice] : voices_) voice->forgetShown();
     for (std::size_t done = 0, step = 0; done < frames; done += kBufferFrames, ++step) {
         const std::size_t count = std::min<std::size_t>(kBufferFrames, frames - done);
         mixLocked(out + done * 2, count);

@@ -107,6 +107,8 @@ void Voice::resetPlayhead(std::uint64_t frame) {
 }
 
 void Voice::recordShown(std::size_t step) {
+    // A channel that was not playing after the block's first step shows at every step what it shows live.
+    if (state != Mixer::State::Playing && shownCount_ == 0) return;
     const std::size_t slot = std::min(step, kMaxShown - 1);
     shown_[slot] = Shown{state, framePosition()};
     shownCount_ = slot + 1;

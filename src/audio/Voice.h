@@ -39,9 +39,11 @@ class Voice {
     void mixInto(float* out, std::size_t frames);
 
     // What the channel showed after each mix step of the output's last block, so that queries made
-    // while the device still plays that block see the step being heard, not the block's end. Step `s`
-    // of a new block is recorded after its mix; a command from the main thread forgets them all, and
-    // the live state shows until the next block.
+    // while the device still plays that block see the step being heard, not the block's end. A block
+    // begins by forgetting the last one's; step `s` is then recorded after its mix. Only the mix stops
+    // a channel during a block, never starts one, so a channel that is not playing after step 0 keeps
+    // no records: the live state is what each of its steps showed. A command from the main thread
+    // forgets them all, and the live state shows until the next block.
     struct Shown {
         Mixer::State state;
         std::uint64_t frame;  // framePosition() then
