@@ -15,7 +15,7 @@ std::unique_ptr<AudioDevice> AudioDevice::open(Mixer& mixer) {
     want.freq = Mixer::kRate;
     want.format = AUDIO_F32SYS;
     want.channels = 2;
-    want.samples = Mixer::kBufferFrames;
+    want.samples = Mixer::kDeviceFrames;
     want.callback = &AudioDevice::fill;
     want.userdata = device.get();
     SDL_AudioSpec have{};

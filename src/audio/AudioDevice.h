@@ -1,4 +1,4 @@
-// The SDL audio output that the mixer feeds: 44,100 Hz stereo float, 512-frame buffers.
+// The SDL audio output that the mixer feeds: 44,100 Hz stereo float, 2048-frame blocks on the desktop.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,7 @@ class Mixer;
 class AudioDevice {
   public:
     // Starts SDL audio and the default output device, playing at once; null when either fails (SDL
-    // audio is then shut again). The callback mixes `mixer` under its lock.
+    // audio is then shut again). The callback has `mixer` mix each block (Mixer::mixForOutput).
     static std::unique_ptr<AudioDevice> open(Mixer& mixer);
     // Stops the callback before returning, then closes the device and SDL audio.
     ~AudioDevice();

@@ -2,6 +2,7 @@
 #include "audio/Mixer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "audio/AudioDevice.h"
@@ -32,7 +33,12 @@ std::uint64_t frameBytes(const Voice& voice) {
 
 }  // namespace
 
-Mixer::Mixer() = default;
+Mixer::Mixer()
+    : clock_([] {
+          return std::chrono::duration_cast<std::chrono::microseconds>(
+                     std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      }) {}
 
 Mixer::~Mixer() {
     // The callback and the worker go first: both reach into the channel table.
@@ -63,6 +69,39 @@ void Mixer::mixLocked(float* out, std::size_t frames) {
     std::fill_n(out, frames * 2, 0.0f);
     for (auto& [handle, voice] : voices_) voice->mixInto(out, frames);
     clip(out, frames * 2);
+}
+
+void Mixer::mixForOutput(float* out, std::size_t frames) {
+    // Without a worker (an offline mixer fed as a device would be) nothing else tops up the rings.
+    if (!worker_) decodeAll();
+    std::lock_guard lock(mutex_);
+    blockTakenAt_ = clock_();
+    for (auto& [handle, voice] : voices_) voice->forgetShown();
+    for (std::size_t done = 0, step = 0; done < frames; done += kBufferFrames, ++step) {
+        const std::size_t count = std::min<std::size_t>(kBufferFrames, frames - done);
+        mixLocked(out + done * 2, count);
+        for (auto& [handle, voice] : voices_) voice->recordShown(step);
+    }
+}
+
+void Mixer::setOutputClock(std::function<std::int64_t()> micros) {
+    std::lock_guard lock(mutex_);
+    clock_ = std::move(micros);
+}
+
+std::size_t Mixer::playingStep() const {
+    const std::int64_t elapsed = std::max<std::int64_t>(clock_() - blockTakenAt_, 0);
+    return static_cast<std::size_t>(elapsed * kRate / (std::int64_t{kBufferFrames} * 1000000));
+}
+
+Mixer::State Mixer::shownState(const Voice& voice) const {
+    const Voice::Shown* shown = voice.shown(playingStep());
+    return shown != nullptr ? shown->state : voice.state;
+}
+
+std::uint64_t Mixer::shownFrame(const Voice& voice) const {
+    const Voice::Shown* shown = voice.shown(playingStep());
+    return shown != nullptr ? shown->frame : voice.framePosition();
 }
 
 bool Mixer::decodeAll() {
@@ -201,7 +240,11 @@ bool Mixer::sampleStop(Handle sample) {
     std::lock_guard lock(mutex_);
     const auto it = samples_.find(sample);
     if (it == samples_.end()) return false;
-    for (Handle h : it->second.playbacks) findVoice(h)->state = State::Stopped;
+    for (Handle h : it->second.playbacks) {
+        Voice* voice = findVoice(h);
+        voice->state = State::Stopped;
+        voice->forgetShown();
+    }
     return true;
 }
 
@@ -219,6 +262,7 @@ bool Mixer::play(Handle h, bool restart) {
         if (voice == nullptr) return false;
         if (restart && !voice->seekFrame(0)) return false;
         voice->state = State::Playing;
+        voice->forgetShown();
     }
     // A stream that starts needs the worker's passes again; it sleeps while no stream plays.
     wakeWorker();
@@ -230,6 +274,7 @@ bool Mixer::pause(Handle h) {
     Voice* voice = findVoice(h);
     if (voice == nullptr || voice->state == State::Stopped) return false;
     voice->state = State::Paused;
+    voice->forgetShown();
     return true;
 }
 
@@ -238,13 +283,14 @@ bool Mixer::stop(Handle h) {
     Voice* voice = findVoice(h);
     if (voice == nullptr) return false;
     voice->state = State::Stopped;
+    voice->forgetShown();
     return true;
 }
 
 Mixer::State Mixer::state(Handle h) const {
     std::lock_guard lock(mutex_);
     const Voice* voice = findVoice(h);
-    return voice == nullptr ? State::Stopped : voice->state;
+    return voice == nullptr ? State::Stopped : shownState(*voice);
 }
 
 bool Mixer::setVolume(Handle h, int volume) {
@@ -297,7 +343,7 @@ std::optional<std::uint64_t> Mixer::position(Handle h) const {
     std::lock_guard lock(mutex_);
     const Voice* voice = findVoice(h);
     if (voice == nullptr) return std::nullopt;
-    return voice->framePosition() * frameBytes(*voice);
+    return shownFrame(*voice) * frameBytes(*voice);
 }
 
 std::optional<std::uint64_t> Mixer::length(Handle h) const {
@@ -319,7 +365,10 @@ bool Mixer::setPosition(Handle h, std::uint64_t bytes) {
         const std::uint64_t frame = bytes / (static_cast<std::uint64_t>(module->channels()) * 2);
         if (frame > module->lengthFrames() || !module->seek(frame)) return false;
         std::lock_guard lock(mutex_);
-        if (Voice* voice = findVoice(h)) voice->resetPlayhead(frame);
+        if (Voice* voice = findVoice(h)) {
+            voice->resetPlayhead(frame);
+            voice->forgetShown();
+        }
         return true;
     }
     {
@@ -328,6 +377,7 @@ bool Mixer::setPosition(Handle h, std::uint64_t bytes) {
         if (voice == nullptr) return false;
         const std::uint64_t frame = bytes / frameBytes(*voice);
         if (frame > voice->source().lengthFrames() || !voice->seekFrame(frame)) return false;
+        voice->forgetShown();
     }
     wakeWorker();
     return true;
@@ -353,7 +403,7 @@ std::optional<int> Mixer::moduleOrderPosition(Handle h) const {
     const Voice* voice = findVoice(h);
     const auto* module = voice == nullptr ? nullptr : dynamic_cast<const ModuleSource*>(&voice->source());
     if (module == nullptr) return std::nullopt;
-    return module->currentOrder();
+    return module->orderAt(shownFrame(*voice));
 }
 
 bool Mixer::seekOrder(Handle h, int order) {
@@ -363,7 +413,10 @@ bool Mixer::seekOrder(Handle h, int order) {
     const long long frame = module->seekOrder(order);
     if (frame < 0) return false;
     std::lock_guard lock(mutex_);
-    if (Voice* voice = findVoice(h)) voice->resetPlayhead(static_cast<std::uint64_t>(frame));
+    if (Voice* voice = findVoice(h)) {
+        voice->resetPlayhead(static_cast<std::uint64_t>(frame));
+        voice->forgetShown();
+    }
     return true;
 }
 

@@ -2,8 +2,8 @@
 // audio device, or rendered offline into a buffer for tests and benchmarks.
 //
 // Threads. Every public call may come from the main thread while the audio callback mixes: both take the
-// one mixer lock, which the callback holds only for the mix of one buffer (512 frames), so no call waits
-// longer than that. Streams are decoded ahead by a worker thread into a ring buffer per stream, so the
+// one mixer lock, which the callback holds only for the mix of one device block, so no call waits longer
+// than that. Streams are decoded ahead by a worker thread into a ring buffer per stream, so the
 // callback never reads a file; the worker holds the mixer lock only to copy a decoded chunk in. An offline
 // mixer has no device and no worker: render() tops up the rings itself before it mixes, which makes
 // offline output exact and repeatable.
@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,7 +34,12 @@ class Mixer {
     enum class State { Stopped, Playing, Paused };
 
     static constexpr int kRate = 44100;
+    // The mix step: every voice is mixed this many frames at a time, offline as behind a device.
     static constexpr int kBufferFrames = 512;
+    // The desktop device's block (about 46 ms): each wake-up of the audio thread costs a context switch
+    // and a cold start of the module renderer, so it is asked for four mix steps at once. What the
+    // channels show meanwhile follows the step being played (mixForOutput), not the block's end.
+    static constexpr int kDeviceFrames = 2048;
     static constexpr int kMaxVolume = 255;
 
     // Opens the default output device; null when SDL audio or the device does not start.
@@ -46,6 +52,17 @@ class Mixer {
     // Offline mixers only: mixes the next `frames` frames into `out` (interleaved stereo floats in
     // [-1, 1], overwritten).
     void render(float* out, std::size_t frames);
+
+    // What an output device calls for each block it takes (any thread; takes the lock): mixes `frames`
+    // frames into `out` as render() does, in mix steps, and keeps what each channel showed after every
+    // step. Until the next block, state(), position() and moduleOrderPosition() give what the channel
+    // showed after the step the output is playing by the clock (one step per kBufferFrames frames of time
+    // since the block was taken, the last step once the block's time is over), so that they run no
+    // further ahead of what is heard than with one step a block. A command on a channel (play, pause,
+    // stop, a seek) shows at once.
+    void mixForOutput(float* out, std::size_t frames);
+    // The clock mixForOutput and the queries read, in microseconds; a steady clock unless replaced (tests).
+    void setOutputClock(std::function<std::int64_t()> micros);
 
     // Loading. Each returns 0 when the file does not open or decode; `path` is the file system path.
     // A module is rendered by libopenmpt while it plays; a stream is decoded as it plays (libvorbisfile
@@ -121,9 +138,16 @@ class Mixer {
     // no stream plays, so that the worker can sleep until play() or a new stream wakes it.
     bool decodeAll();
     void wakeWorker();
-    friend class AudioDevice;
+
+    // Under the lock: what `voice` shows now, the live channel when the output keeps no step for it.
+    Mixer::State shownState(const Voice& voice) const;
+    std::uint64_t shownFrame(const Voice& voice) const;
+    // The mix step of the output's last block that is being played now.
+    std::size_t playingStep() const;
 
     mutable std::mutex mutex_;
+    std::function<std::int64_t()> clock_;
+    std::int64_t blockTakenAt_ = 0;  // clock_ when the output took its last block
     Handle nextHandle_ = 1;
     std::map<Handle, std::unique_ptr<Voice>> voices_;
     std::map<Handle, SampleEntry> samples_;

@@ -4,6 +4,7 @@
 
 #include <libopenmpt/libopenmpt.h>
 
+#include <algorithm>
 #include <string>
 
 #include "audio/Mixer.h"
@@ -42,7 +43,9 @@ std::unique_ptr<ModuleSource> ModuleSource::load(const std::string& path, std::s
 
 ModuleSource::ModuleSource(openmpt_module* module)
     : module_(module),
-      length_(static_cast<std::uint64_t>(openmpt_module_get_duration_seconds(module) * Mixer::kRate)) {}
+      length_(static_cast<std::uint64_t>(openmpt_module_get_duration_seconds(module) * Mixer::kRate)) {
+    markOrder(0, true);
+}
 
 ModuleSource::~ModuleSource() {
     openmpt_module_destroy(module_);
@@ -58,14 +61,23 @@ std::size_t ModuleSource::pull(float* out, std::size_t frames, bool& ended) {
         ended = false;
         return 0;  // a seek is running on the main thread
     }
-    const std::size_t got = openmpt_module_read_interleaved_float_stereo(module_, Mixer::kRate, frames, out);
-    ended = got < frames;
-    return got;
+    std::size_t done = 0;
+    ended = false;
+    while (done < frames && !ended) {
+        const std::size_t want = std::min(kOrderStep, frames - done);
+        const std::size_t got =
+            openmpt_module_read_interleaved_float_stereo(module_, Mixer::kRate, want, out + done * 2);
+        done += got;
+        ended = got < want;
+        markOrder(renderFrame_ + got, false);
+    }
+    return done;
 }
 
 bool ModuleSource::seek(std::uint64_t frame) {
     const std::lock_guard lock(mutex_);
     openmpt_module_set_position_seconds(module_, static_cast<double>(frame) / Mixer::kRate);
+    markOrder(frame, true);
     return true;
 }
 
@@ -73,16 +85,35 @@ int ModuleSource::orders() const {
     return openmpt_module_get_num_orders(module_);
 }
 
-int ModuleSource::currentOrder() const {
+void ModuleSource::markOrder(std::uint64_t frame, bool restart) {
+    renderFrame_ = frame;
+    if (restart) markCount_ = 0;
+    const OrderMark mark{frame, openmpt_module_get_current_order(module_)};
+    if (markCount_ < kMarks) {
+        marks_[(markStart_ + markCount_++) % kMarks] = mark;
+    } else {
+        marks_[markStart_] = mark;
+        markStart_ = (markStart_ + 1) % kMarks;
+    }
+}
+
+int ModuleSource::orderAt(std::uint64_t frame) const {
     const std::lock_guard lock(mutex_);
-    return openmpt_module_get_current_order(module_);
+    // Newest first: the playhead is seldom more than a pull behind the render.
+    for (std::size_t i = markCount_; i-- > 0;) {
+        const OrderMark& mark = marks_[(markStart_ + i) % kMarks];
+        if (mark.frame <= frame) return mark.order;
+    }
+    return marks_[markStart_].order;
 }
 
 long long ModuleSource::seekOrder(int order) {
     if (order < 0 || order >= orders()) return -1;
     const std::lock_guard lock(mutex_);
     const double seconds = openmpt_module_set_position_order_row(module_, order, 0);
-    return static_cast<long long>(seconds * Mixer::kRate);
+    const auto frame = static_cast<long long>(seconds * Mixer::kRate);
+    markOrder(static_cast<std::uint64_t>(std::max(frame, 0LL)), true);
+    return frame;
 }
 
 }  // namespace quintora

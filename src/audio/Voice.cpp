@@ -100,9 +100,23 @@ bool Voice::seekFrame(std::uint64_t frame) {
 
 void Voice::resetPlayhead(std::uint64_t frame) {
     pendingFrames_ = 0;
+    pendingHead_ = 0;
     readPos_ = 0;
     baseFrame_ = frame;
     sourceEnded_ = false;
+}
+
+void Voice::recordShown(std::size_t step) {
+    // A channel that was not playing after the block's first step shows at every step what it shows live.
+    if (state != Mixer::State::Playing && shownCount_ == 0) return;
+    const std::size_t slot = std::min(step, kMaxShown - 1);
+    shown_[slot] = Shown{state, framePosition()};
+    shownCount_ = slot + 1;
+}
+
+const Voice::Shown* Voice::shown(std::size_t step) const {
+    if (shownCount_ == 0) return nullptr;
+    return &shown_[std::min(step, shownCount_ - 1)];
 }
 
 void Voice::mixInto(float* out, std::size_t frames) {
@@ -121,6 +135,12 @@ void Voice::mixInto(float* out, std::size_t frames) {
         const auto needed = static_cast<std::size_t>(readPos_ + step * static_cast<double>(want - 1)) + 2;
         if (pendingFrames_ < needed && !sourceEnded_) {
             const std::size_t reach = std::max(needed, pendingFrames_ + source_->preferredPullFrames());
+            // The frames still ahead of the playhead move to the front only now, before the pull, so
+            // each pulled frame is moved at most once however many blocks it lasts.
+            if (pendingHead_ > 0) {
+                std::memmove(pending_.data(), pendingData(), pendingFrames_ * channels * sizeof(float));
+                pendingHead_ = 0;
+            }
             pending_.resize(reach * static_cast<std::size_t>(channels));
             bool ended = false;
             pendingFrames_ +=
@@ -149,9 +169,9 @@ std::size_t Voice::produce(float* out, std::size_t frames, double step, float ga
         // modules and 44,100 Hz streams, kept cheap.
         const std::size_t count = std::min(frames, pendingFrames_);
         if (channels == 2) {
-            addStereo(out, pending_.data(), count, gainLeft, gainRight);
+            addStereo(out, pendingData(), count, gainLeft, gainRight);
         } else {
-            addMono(out, pending_.data(), count, gainLeft, gainRight);
+            addMono(out, pendingData(), count, gainLeft, gainRight);
         }
         readPos_ = static_cast<double>(count);
         return count;
@@ -169,12 +189,12 @@ std::size_t Voice::produce(float* out, std::size_t frames, double step, float ga
         scratch_.resize(safe * static_cast<std::size_t>(channels));
         float* made = scratch_.data();
         if (fixedStep == kHalfStep && (pos & 0xFFFFFFFFu) == 0) {
-            k = channels == 2 ? interpolateHalfStep<2>(pending_.data(), pendingFrames_, made, safe, pos)
-                              : interpolateHalfStep<1>(pending_.data(), pendingFrames_, made, safe, pos);
+            k = channels == 2 ? interpolateHalfStep<2>(pendingData(), pendingFrames_, made, safe, pos)
+                              : interpolateHalfStep<1>(pendingData(), pendingFrames_, made, safe, pos);
         }
         k += channels == 2
-                 ? interpolate<2>(pending_.data(), pendingFrames_, made + k * 2, safe - k, pos, fixedStep)
-                 : interpolate<1>(pending_.data(), pendingFrames_, made + k, safe - k, pos, fixedStep);
+                 ? interpolate<2>(pendingData(), pendingFrames_, made + k * 2, safe - k, pos, fixedStep)
+                 : interpolate<1>(pendingData(), pendingFrames_, made + k, safe - k, pos, fixedStep);
         if (channels == 2) {
             addStereo(out, made, k, gainLeft, gainRight);
         } else {
@@ -185,7 +205,7 @@ std::size_t Voice::produce(float* out, std::size_t frames, double step, float ga
     for (; k < frames; ++k) {
         const auto i = static_cast<std::size_t>(readPos_);
         if (i >= pendingFrames_) break;
-        const float* a = &pending_[i * channels];
+        const float* a = pendingData() + i * channels;
         const float* b = a + channels;
         if (i + 1 >= pendingFrames_) {
             // The last frame of the piece is held; otherwise wait for the frame that follows.
@@ -205,9 +225,7 @@ std::size_t Voice::produce(float* out, std::size_t frames, double step, float ga
 void Voice::dropConsumed() {
     const std::size_t drop = std::min(static_cast<std::size_t>(readPos_), pendingFrames_);
     if (drop == 0) return;
-    const int channels = source_->channels();
-    std::memmove(pending_.data(), pending_.data() + drop * channels,
-                 (pendingFrames_ - drop) * channels * sizeof(float));
+    pendingHead_ += drop;
     pendingFrames_ -= drop;
     baseFrame_ += drop;
     readPos_ -= static_cast<double>(drop);

@@ -2,6 +2,7 @@
 // stereo mix. Used only with the mixer lock held.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,18 +38,41 @@ class Voice {
     // the source it loops or stops; a channel that waits for a stream's decoder adds silence.
     void mixInto(float* out, std::size_t frames);
 
+    // What the channel showed after each mix step of the output's last block, so that queries made
+    // while the device still plays that block see the step being heard, not the block's end. A block
+    // begins by forgetting the last one's; step `s` is then recorded after its mix. Only the mix stops
+    // a channel during a block, never starts one, so a channel that is not playing after step 0 keeps
+    // no records: the live state is what each of its steps showed. A command from the main thread
+    // forgets them all, and the live state shows until the next block.
+    struct Shown {
+        Mixer::State state;
+        std::uint64_t frame;  // framePosition() then
+    };
+    static constexpr std::size_t kMaxShown = 16;
+    void recordShown(std::size_t step);
+    void forgetShown() { shownCount_ = 0; }
+    // The record of `step`, or of the last step recorded when there are fewer; null when none is kept.
+    const Shown* shown(std::size_t step) const;
+
   private:
     std::size_t produce(float* out, std::size_t frames, double step, float gainLeft, float gainRight);
     void dropConsumed();
 
     std::unique_ptr<Source> source_;
     Mixer::Handle sample_;
-    std::vector<float> pending_;  // frames read from the source and not yet passed by the playhead
+    const float* pendingData() const { return pending_.data() + pendingHead_ * source_->channels(); }
+
+    // Frames read from the source: those the playhead passed up to pendingHead_, then pendingFrames_
+    // frames it has not passed yet.
+    std::vector<float> pending_;
+    std::size_t pendingHead_ = 0;
     std::vector<float> scratch_;  // one block's interpolated frames on their way to the gain stage
     std::size_t pendingFrames_ = 0;
     double readPos_ = 0;           // playhead within pending_, in source frames
-    std::uint64_t baseFrame_ = 0;  // source frame of pending_[0]
+    std::uint64_t baseFrame_ = 0;  // source frame of the first frame not passed
     bool sourceEnded_ = false;
+    std::array<Shown, kMaxShown> shown_{};
+    std::size_t shownCount_ = 0;
 };
 
 }  // namespace quintora

@@ -115,7 +115,7 @@ std::size_t framesOf(double seconds) {
 Rendered render(Mixer& mixer, double seconds) {
     Rendered out;
     out.samples.resize(framesOf(seconds) * 2);
-    // Blocks of the device's size, so the tests mix as the callback does.
+    // Blocks of the mix step, so the tests mix as the callback does.
     for (std::size_t done = 0; done < out.frames(); done += Mixer::kBufferFrames) {
         const std::size_t count = std::min<std::size_t>(Mixer::kBufferFrames, out.frames() - done);
         mixer.render(&out.samples[done * 2], count);

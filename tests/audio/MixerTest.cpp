@@ -325,5 +325,112 @@ TEST_F(MixerTest, ResamplingInterpolatesBetweenSourceFramesAcrossBlocks) {
     }
 }
 
+// The output takes four mix steps a block; until its next block the channels show the step it plays by
+// the clock, so a document reads no position, order or end that runs further ahead of what is heard than
+// with one step a block, and never one past the audio handed over.
+class OutputBlockTest : public MixerTest {
+  protected:
+    static constexpr std::size_t kStep = Mixer::kBufferFrames;
+    static constexpr std::size_t kBlock = Mixer::kDeviceFrames;
+    std::int64_t now = 0;  // microseconds
+    std::size_t handed = 0;
+
+    void SetUp() override {
+        mixer->setOutputClock([this] { return now; });
+    }
+    // The output takes a block at the current clock.
+    std::vector<float> take() {
+        std::vector<float> out(kBlock * 2);
+        mixer->mixForOutput(out.data(), kBlock);
+        handed += kBlock;
+        return out;
+    }
+    // The clock a little after the output began to play step `step` of the block taken at `takenAt`.
+    static std::int64_t during(std::int64_t takenAt, std::size_t step) {
+        return takenAt +
+               static_cast<std::int64_t>((step * kStep * 1000000 + Mixer::kRate - 1) / Mixer::kRate);
+    }
+};
+
+TEST_F(OutputBlockTest, PositionsOrdersAndEndsFollowTheStepBeingPlayed) {
+    const Mixer::Handle h = mixer->loadModule(fixture("three.mod"));
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(mixer->setLoop(h, false));
+    ASSERT_TRUE(mixer->play(h, false));
+    EXPECT_EQ(*mixer->position(h), 0u) << "a command shows before the next block";
+
+    // Orders of 0.2 s each: order 1 begins at frame 8820, inside step 1 of the fifth block, while the
+    // module has by then been rendered far beyond it.
+    std::int64_t takenAt = 0;
+    for (int block = 0; block < 5; ++block) {
+        takenAt = now = static_cast<std::int64_t>(block) * 46440;
+        take();
+    }
+    struct Row {
+        std::int64_t clock;
+        std::uint64_t frame;
+        int order;
+    };
+    const Row rows[] = {
+        {takenAt, 8192 + 512, 0},
+        {during(takenAt, 1) - 1, 8192 + 512, 0},
+        {during(takenAt, 1), 8192 + 1024, 1},
+        {during(takenAt, 2), 8192 + 1536, 1},
+        {during(takenAt, 3), 8192 + 2048, 1},
+        {takenAt + 10000000, 8192 + 2048, 1},
+        {takenAt - 5000, 8192 + 512, 0},  // a clock that seems to step back shows the block's first step
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.clock - takenAt);
+        now = row.clock;
+        EXPECT_EQ(*mixer->position(h), row.frame * 4);
+        EXPECT_LE(*mixer->position(h), handed * 4);
+        EXPECT_EQ(*mixer->moduleOrderPosition(h), row.order);
+        EXPECT_EQ(mixer->state(h), State::Playing);
+    }
+
+    // The piece ends at frame 26460, in step 3 of the thirteenth block: it still plays before that step.
+    while (handed < 24576) take();
+    takenAt = now;
+    take();
+    for (std::size_t step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        now = during(takenAt, step);
+        EXPECT_EQ(mixer->state(h), step < 3 ? State::Playing : State::Stopped);
+        if (step < 3) {
+            EXPECT_EQ(*mixer->moduleOrderPosition(h), 2);
+        }
+    }
+
+    // A seek shows at once, before any block plays from the new place.
+    now = takenAt;
+    ASSERT_TRUE(mixer->seekOrder(h, 1));
+    EXPECT_EQ(*mixer->position(h), framesOf(0.2) * 4);
+    EXPECT_EQ(*mixer->moduleOrderPosition(h), 1);
+    ASSERT_TRUE(mixer->play(h, false));
+    EXPECT_EQ(mixer->state(h), State::Playing);
+    ASSERT_TRUE(mixer->stop(h));
+    EXPECT_EQ(mixer->state(h), State::Stopped);
+}
+
+TEST_F(OutputBlockTest, BlocksSoundAsTheMixStepsRenderedOneByOne) {
+    auto stepwise = Mixer::createOffline();
+    for (Mixer* m : {mixer.get(), stepwise.get()}) {
+        const Mixer::Handle module = m->loadModule(fixture("three.mod"));
+        const Mixer::Handle stream = m->createStream(fixture("tone.ogg"));
+        ASSERT_NE(module, 0u);
+        ASSERT_NE(stream, 0u);
+        ASSERT_TRUE(m->setFrequency(stream, 33075));
+        ASSERT_TRUE(m->play(module, false));
+        ASSERT_TRUE(m->play(stream, false));
+    }
+    for (int block = 0; block < 12; ++block) {
+        SCOPED_TRACE(block);
+        const Rendered expected = testing::render(*stepwise, static_cast<double>(kBlock) / Mixer::kRate);
+        ASSERT_EQ(expected.frames(), kBlock);
+        EXPECT_EQ(take(), expected.samples);
+    }
+}
+
 }  // namespace
 }  // namespace quintora::testing
