@@ -38,9 +38,13 @@ constexpr int kEndWithinSeconds = 15;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr rlim_t kAddressSpace = RLIM_INFINITY;
 constexpr long kMaxResidentKb = 1024 * 1024;
+// The sanitizer build is unoptimised, and its checker spends about twenty times as long on each distinct
+// command; its resident bound could not tell the old cost of a finding each from the new one anyway.
+constexpr int kUnknownCommands = 120000;
 #else
 constexpr rlim_t kAddressSpace = rlim_t{4} << 30;
 constexpr long kMaxResidentKb = 300 * 1024;
+constexpr int kUnknownCommands = 1200000;
 #endif
 
 struct Outcome {
@@ -331,15 +335,17 @@ std::vector<Row> rows() {
              EXPECT_NE(m.errors().find("more than 1000 attributes"), std::string::npos) << m.errors();
          }},
         // A finding for each command once held more than 400 MB; the count of the rest stays exact.
-        {"a handler line of 1,200,000 unknown commands",
+        {"a handler line of 1,200,000 unknown commands (120,000 in the sanitizer build)",
          [](const Magazine& m) {
              std::string line = "q0";
-             for (int i = 1; i < 1200000; ++i) line += ";q" + std::to_string(i);
+             for (int i = 1; i < kUnknownCommands; ++i) line += ";q" + std::to_string(i);
              m.document("<item name=\"c\" onSubmit=\"" + line + "\"/>");
          },
          {},
          [](const Magazine& m) {
-             EXPECT_NE(m.errors().find("\n... and 1199982 more findings"), std::string::npos)
+             EXPECT_NE(
+                 m.errors().find("\n... and " + std::to_string(kUnknownCommands - 18) + " more findings"),
+                 std::string::npos)
                  << m.errors().substr(0, 2000);
          }},
     };
