@@ -1,11 +1,14 @@
 // Music at the decoder's cost: the real player on the demo's still cover (dummy video driver, so nothing
-// is drawn) with sound on and with sound off, 10 s each, beside openmpt123 rendering the player's first
-// track (44.1 kHz stereo 16-bit, the player's stereo separation) to a wav, all in one run. The player's
-// extra CPU time per second of audio is set against openmpt123's CPU time per second of audio (target:
-// at most 1.5). Without openmpt123 (Debian package openmpt123) the comparison is skipped.
+// is drawn) with sound off and with sound on, both running at once so that they see the same machine,
+// beside openmpt123 rendering the player's first track (44.1 kHz stereo 16-bit, the player's stereo
+// separation) to a wav. The player's extra CPU time per second of audio is set against openmpt123's CPU
+// time per second of audio (target: at most 1.5). A still page's own cost wanders by a millisecond a
+// second between runs, as much as the music costs, so the figures are medians of five rounds. Without
+// openmpt123 (Debian package openmpt123) the comparison is skipped.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -20,10 +23,19 @@ using namespace benchapp;
 constexpr const char* kFirstTrack = "data/Zelph Part/Harbour Lights.mod";
 constexpr int kStereoSeparationPercent = 70;
 
-// CPU milliseconds per second of the player's run on the still cover, sound on or off.
-double playerCpuMsPerSecond(bool sound) {
-    TempFolder config;
-    if (!config.ok()) return -1;
+constexpr int kRounds = 5;
+constexpr auto kSettle = std::chrono::seconds(4);
+constexpr auto kMeasure = std::chrono::seconds(15);
+
+// One round: CPU milliseconds per second of a player with sound off and one with sound on, measured over
+// the same stretch, and of the sound-on player's audio thread alone. Negative when a player did not run.
+struct Round {
+    double soundOff = -1;
+    double soundOn = -1;
+    double audioThread = -1;
+};
+
+pid_t startStillCover(const TempFolder& config, bool sound) {
     writeSettings(config.path(), true, sound);
     std::ofstream(config.path() / "input.txt") << "wait 100\nkey Enter\n";
     std::map<std::string, std::string> environment{
@@ -32,13 +44,37 @@ double playerCpuMsPerSecond(bool sound) {
         {"SDL_AUDIODRIVER", "dummy"},
         {"DISPLAY", ""},
         {"QUINTORA_INPUT_SCRIPT", (config.path() / "input.txt").string()}};
-    const pid_t player = startPlayer(QUINTORA_SOURCE_DIR, config.path(), environment);
-    if (player < 0) return -1;
-    const CpuShares shares = cpuSharesOver({player}, std::chrono::seconds(4), std::chrono::seconds(10));
-    ::kill(player, SIGTERM);
-    ::waitpid(player, nullptr, 0);
-    // Per cent of one core is ten milliseconds a second.
-    return 10.0 * shares.percent[0];
+    return startPlayer(QUINTORA_SOURCE_DIR, config.path(), environment);
+}
+
+Round playerRound() {
+    Round round;
+    TempFolder offConfig, onConfig;
+    if (!offConfig.ok() || !onConfig.ok()) return round;
+    const pid_t off = startStillCover(offConfig, false);
+    const pid_t on = startStillCover(onConfig, true);
+    if (off > 0 && on > 0) {
+        std::this_thread::sleep_for(kSettle);
+        const double offBefore = cpuSeconds(off), onBefore = cpuSeconds(on);
+        const double audioBefore = threadCpuSeconds(on, "SDLAudio");
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(kMeasure);
+        const double offUsed = cpuSeconds(off) - offBefore, onUsed = cpuSeconds(on) - onBefore;
+        const double audioUsed = threadCpuSeconds(on, "SDLAudio") - audioBefore;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        round = Round{1000 * offUsed / wall, 1000 * onUsed / wall, 1000 * audioUsed / wall};
+    }
+    for (const pid_t pid : {off, on}) {
+        if (pid <= 0) continue;
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, nullptr, 0);
+    }
+    return round;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 // openmpt123's CPU milliseconds per second of audio for rendering the first track; negative when it is
@@ -72,26 +108,34 @@ double openmptCpuMsPerSecond() {
 }
 
 void MusicBesideOpenmpt123(benchmark::State& state) {
-    double soundOn = 0, soundOff = 0, openmpt = 0;
+    std::vector<double> music, audioThread, openmpt, soundOff;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        soundOff = playerCpuMsPerSecond(false);
-        soundOn = playerCpuMsPerSecond(true);
-        openmpt = openmptCpuMsPerSecond();
+        for (int i = 0; i < kRounds; ++i) {
+            const Round round = playerRound();
+            if (round.soundOn < 0 || round.soundOff < 0) continue;
+            music.push_back(round.soundOn - round.soundOff);
+            audioThread.push_back(round.audioThread);
+            soundOff.push_back(round.soundOff);
+            const double rendered = openmptCpuMsPerSecond();
+            if (rendered > 0) openmpt.push_back(rendered);
+        }
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    if (soundOn < 0 || soundOff < 0) {
+    if (music.empty()) {
         state.SkipWithError("the player did not run");
         return;
     }
-    state.counters["player_sound_on_ms_per_s"] = soundOn;
-    state.counters["player_sound_off_ms_per_s"] = soundOff;
-    state.counters["music_ms_per_s"] = soundOn - soundOff;
-    if (openmpt > 0) {
-        state.counters["openmpt123_ms_per_s"] = openmpt;
+    state.counters["player_sound_off_ms_per_s"] = median(soundOff);
+    state.counters["music_ms_per_s"] = median(music);
+    state.counters["audio_thread_ms_per_s"] = median(audioThread);
+    if (!openmpt.empty()) {
+        const double rendered = median(openmpt);
+        state.counters["openmpt123_ms_per_s"] = rendered;
         // Target: at most 1.5.
-        state.counters["ratio_to_openmpt123"] = (soundOn - soundOff) / openmpt;
+        state.counters["ratio_to_openmpt123"] = median(music) / rendered;
+        state.counters["audio_thread_ratio"] = median(audioThread) / rendered;
     }
 }
 BENCHMARK(MusicBesideOpenmpt123)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

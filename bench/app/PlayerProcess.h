@@ -53,6 +53,23 @@ inline double cpuSeconds(pid_t pid) {
     return found ? double(nanoseconds) * 1e-9 : tickSeconds(pid);
 }
 
+// Time on the CPU so far of those of `pid`'s threads whose name begins with `prefix`, in seconds (0 when
+// none has it or the kernel keeps no per-thread figures).
+inline double threadCpuSeconds(pid_t pid, const std::string& prefix) {
+    std::error_code error;
+    unsigned long long nanoseconds = 0;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::ifstream schedstat(task.path() / "schedstat");
+        unsigned long long running = 0;
+        if (schedstat >> running) nanoseconds += running;
+    }
+    return double(nanoseconds) * 1e-9;
+}
+
 // What each of `processes` spent on the CPU over one stretch of `measure`, begun once they had `settle`
 // to start up (the launcher confirmed, the magazine loaded, the menu's slide-in over): a share of one core
 // in per cent each, in their order, with the stretch's wall-clock length. Read side by side, so that
