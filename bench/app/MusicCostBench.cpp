@@ -4,7 +4,8 @@
 // separation) to a wav. The player's extra CPU time per second of audio is set against openmpt123's CPU
 // time per second of audio (target: at most 1.5). A still page's own cost wanders by a millisecond a
 // second between runs, as much as the music costs, so the figures are medians of five rounds. Without
-// openmpt123 (Debian package openmpt123) the comparison is skipped.
+// openmpt123 (Debian package openmpt123) the comparison is skipped. The same runs through SDL's PulseAudio
+// output into a null sink of a private server, as on most Linux desktops, where pulseaudio is installed.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -35,7 +36,10 @@ struct Round {
     double audioThread = -1;
 };
 
-pid_t startStillCover(const TempFolder& config, bool sound) {
+// The audio driver the sound-on player uses, with what it needs in its environment.
+using AudioOutput = std::map<std::string, std::string>;
+
+pid_t startStillCover(const TempFolder& config, bool sound, const AudioOutput& output) {
     writeSettings(config.path(), true, sound);
     std::ofstream(config.path() / "input.txt") << "wait 100\nkey Enter\n";
     std::map<std::string, std::string> environment{
@@ -44,15 +48,16 @@ pid_t startStillCover(const TempFolder& config, bool sound) {
         {"SDL_AUDIODRIVER", "dummy"},
         {"DISPLAY", ""},
         {"QUINTORA_INPUT_SCRIPT", (config.path() / "input.txt").string()}};
+    for (const auto& [name, value] : output) environment[name] = value;
     return startPlayer(QUINTORA_SOURCE_DIR, config.path(), environment);
 }
 
-Round playerRound() {
+Round playerRound(const AudioOutput& output) {
     Round round;
     TempFolder offConfig, onConfig;
     if (!offConfig.ok() || !onConfig.ok()) return round;
-    const pid_t off = startStillCover(offConfig, false);
-    const pid_t on = startStillCover(onConfig, true);
+    const pid_t off = startStillCover(offConfig, false, output);
+    const pid_t on = startStillCover(onConfig, true, output);
     if (off > 0 && on > 0) {
         std::this_thread::sleep_for(kSettle);
         const double offBefore = cpuSeconds(off), onBefore = cpuSeconds(on);
@@ -71,6 +76,51 @@ Round playerRound() {
     }
     return round;
 }
+
+// A PulseAudio server of its own with a null sink, its socket in a temporary runtime folder; not ok()
+// when pulseaudio is not installed or does not come up within five seconds.
+class PulseServer {
+  public:
+    PulseServer() {
+        if (!runtime_.ok()) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+            std::freopen("/dev/null", "w", stdout);
+            std::freopen("/dev/null", "w", stderr);
+            ::execlp("pulseaudio", "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
+                     "--use-pid-file=no", "--load=module-null-sink sink_name=null",
+                     "--load=module-native-protocol-unix", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        const fs::path socket = runtime_.path() / "pulse" / "native";
+        for (int i = 0; i < 50 && pid_ > 0; ++i) {
+            if (fs::exists(socket)) {
+                ok_ = true;
+                return;
+            }
+            if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    ~PulseServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    PulseServer(const PulseServer&) = delete;
+    PulseServer& operator=(const PulseServer&) = delete;
+    bool ok() const { return ok_; }
+    const fs::path& runtime() const { return runtime_.path(); }
+
+  private:
+    TempFolder runtime_;
+    pid_t pid_ = -1;
+    bool ok_ = false;
+};
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -107,12 +157,12 @@ double openmptCpuMsPerSecond() {
     return 1000.0 * cpu / seconds;
 }
 
-void MusicBesideOpenmpt123(benchmark::State& state) {
+void measureMusic(benchmark::State& state, const AudioOutput& output) {
     std::vector<double> music, audioThread, openmpt, soundOff;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < kRounds; ++i) {
-            const Round round = playerRound();
+            const Round round = playerRound(output);
             if (round.soundOn < 0 || round.soundOff < 0) continue;
             music.push_back(round.soundOn - round.soundOff);
             audioThread.push_back(round.audioThread);
@@ -138,6 +188,19 @@ void MusicBesideOpenmpt123(benchmark::State& state) {
         state.counters["audio_thread_ratio"] = median(audioThread) / rendered;
     }
 }
+void MusicBesideOpenmpt123(benchmark::State& state) {
+    measureMusic(state, {{"SDL_AUDIODRIVER", "dummy"}});
+}
 BENCHMARK(MusicBesideOpenmpt123)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void MusicThroughPulseAudio(benchmark::State& state) {
+    const PulseServer server;
+    if (!server.ok()) {
+        state.SkipWithError("pulseaudio is not installed or did not start");
+        return;
+    }
+    measureMusic(state, {{"SDL_AUDIODRIVER", "pulseaudio"}, {"XDG_RUNTIME_DIR", server.runtime().string()}});
+}
+BENCHMARK(MusicThroughPulseAudio)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The SDL audio output that the mixer feeds: 44,100 Hz stereo float, 2048-frame blocks on the desktop.
+// The SDL audio output that the mixer feeds: 44,100 Hz stereo float, 3072-frame blocks on the desktop.
 #pragma once
 
 #include <memory>

@@ -36,10 +36,14 @@ class Mixer {
     static constexpr int kRate = 44100;
     // The mix step: every voice is mixed this many frames at a time, offline as behind a device.
     static constexpr int kBufferFrames = 512;
-    // The desktop device's block (about 46 ms): each wake-up of the audio thread costs a context switch
-    // and a cold start of the module renderer, so it is asked for four mix steps at once. What the
-    // channels show meanwhile follows the step being played (mixForOutput), not the block's end.
-    static constexpr int kDeviceFrames = 2048;
+    // The desktop device's block (about 70 ms): each wake-up of the audio thread costs far more than
+    // the mixing it does (a timer, a context switch, cold caches for the mix and the module's frames;
+    // about 55 microseconds a block measured on a virtual machine, where openmpt123 renders a second of
+    // the demo's first track in about 1.3 ms), so it is asked for six mix steps at once. Measured beside
+    // openmpt123, this size cost less than both 2048 frames (a third more wake-ups) and 4096 (the larger
+    // block's buffers fall out of the cache), and an effect starts within one block. What the channels
+    // show meanwhile follows the step being played (mixForOutput), not the block's end.
+    static constexpr int kDeviceFrames = 3072;
     static constexpr int kMaxVolume = 255;
 
     // Opens the default output device; null when SDL audio or the device does not start.

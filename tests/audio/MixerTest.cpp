@@ -325,13 +325,13 @@ TEST_F(MixerTest, ResamplingInterpolatesBetweenSourceFramesAcrossBlocks) {
     }
 }
 
-// The output takes four mix steps a block; until its next block the channels show the step it plays by
+// The output takes several mix steps a block (here four); until its next block the channels show the step it plays by
 // the clock, so a document reads no position, order or end that runs further ahead of what is heard than
 // with one step a block, and never one past the audio handed over.
 class OutputBlockTest : public MixerTest {
   protected:
     static constexpr std::size_t kStep = Mixer::kBufferFrames;
-    static constexpr std::size_t kBlock = Mixer::kDeviceFrames;
+    static constexpr std::size_t kBlock = 4 * kStep;
     std::int64_t now = 0;  // microseconds
     std::size_t handed = 0;
 

@@ -1,7 +1,7 @@
 // Sound output through an AudioWorklet at 44,100 Hz. The worklet runs on the browser's audio thread, where
 // the module cannot run, so the two trade blocks over the worklet's message port: the worklet keeps four
 // mixed blocks of 512 frames queued, and each block it has played goes back to the page's thread, where
-// the mixer fills it with the next 512 frames (one mix step; the desktop's callback takes four at a
+// the mixer fills it with the next 512 frames (one mix step; the desktop's callback takes six at a
 // time), and sends it on.
 // The mixer thus advances with the output's clock, 2,048 frames ahead of what is heard, and nothing needs
 // shared memory. An AudioContext starts suspended until the reader interacts with the page; the page
