@@ -325,9 +325,9 @@ TEST_F(MixerTest, ResamplingInterpolatesBetweenSourceFramesAcrossBlocks) {
     }
 }
 
-// The output takes several mix steps a block (here four); until its next block the channels show the step it plays by
-// the clock, so a document reads no position, order or end that runs further ahead of what is heard than
-// with one step a block, and never one past the audio handed over.
+// The output takes several mix steps a block (here four); until its next block the channels show the step it
+// plays by the clock, so a document reads no position, order or end that runs further ahead of what is heard
+// than with one step a block, and never one past the audio handed over.
 class OutputBlockTest : public MixerTest {
   protected:
     static constexpr std::size_t kStep = Mixer::kBufferFrames;
