@@ -40,8 +40,8 @@ class Mixer {
     // the mixing it does (a timer, a context switch, cold caches for the mix and the module's frames;
     // about 55 microseconds a block measured on a virtual machine, where openmpt123 renders a second of
     // the demo's first track in about 1.3 ms), so it is asked for six mix steps at once. Measured beside
-    // openmpt123, this size cost less than both 2048 frames (a third more wake-ups) and 4096 (the larger
-    // block's buffers fall out of the cache), and an effect starts within one block. What the channels
+    // openmpt123, this size cost less than both 2048 frames (half again as many wake-ups) and 4096 (its
+    // larger buffers seem to fall out of the cache), and an effect starts within one block. What the channels
     // show meanwhile follows the step being played (mixForOutput), not the block's end.
     static constexpr int kDeviceFrames = 3072;
     static constexpr int kMaxVolume = 255;
