@@ -36,38 +36,36 @@ inline double tickSeconds(pid_t pid) {
     return double(utime + stime) / double(::sysconf(_SC_CLK_TCK));
 }
 
-// Time on the CPU of all of `pid`'s threads so far, in seconds, from the scheduler's own nanosecond
-// accounting (/proc/PID/task/TID/schedstat); the tick count where the kernel keeps no such figures.
-inline double cpuSeconds(pid_t pid) {
+// Time on the CPU so far of those of `pid`'s threads whose name begins with `prefix` (all of them for an
+// empty one), in seconds, from the scheduler's own nanosecond accounting (/proc/PID/task/TID/schedstat);
+// `found` tells whether any such thread had those figures.
+inline double threadCpuSeconds(pid_t pid, const std::string& prefix, bool* found = nullptr) {
     std::error_code error;
     unsigned long long nanoseconds = 0;
-    bool found = false;
+    if (found) *found = false;
     for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+        if (!prefix.empty()) {
+            std::ifstream comm(task.path() / "comm");
+            std::string name;
+            std::getline(comm, name);
+            if (name.rfind(prefix, 0) != 0) continue;
+        }
         std::ifstream schedstat(task.path() / "schedstat");
         unsigned long long running = 0;
         if (schedstat >> running) {
             nanoseconds += running;
-            found = true;
+            if (found) *found = true;
         }
     }
-    return found ? double(nanoseconds) * 1e-9 : tickSeconds(pid);
+    return double(nanoseconds) * 1e-9;
 }
 
-// Time on the CPU so far of those of `pid`'s threads whose name begins with `prefix`, in seconds (0 when
-// none has it or the kernel keeps no per-thread figures).
-inline double threadCpuSeconds(pid_t pid, const std::string& prefix) {
-    std::error_code error;
-    unsigned long long nanoseconds = 0;
-    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        if (name.rfind(prefix, 0) != 0) continue;
-        std::ifstream schedstat(task.path() / "schedstat");
-        unsigned long long running = 0;
-        if (schedstat >> running) nanoseconds += running;
-    }
-    return double(nanoseconds) * 1e-9;
+// Time on the CPU of all of `pid`'s threads so far, in seconds; the tick count where the kernel keeps no
+// per-thread figures.
+inline double cpuSeconds(pid_t pid) {
+    bool found = false;
+    const double seconds = threadCpuSeconds(pid, "", &found);
+    return found ? seconds : tickSeconds(pid);
 }
 
 // What each of `processes` spent on the CPU over one stretch of `measure`, begun once they had `settle`
